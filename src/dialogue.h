@@ -1,0 +1,60 @@
+// The console dialogue that builds a list from typed values.
+#ifndef DLIST_DIALOGUE_H
+#define DLIST_DIALOGUE_H
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "list.h"
+#include "reader.h"
+
+// One run of the dialogue over a pair of streams: a greeting, then one pass
+// per typed value (prompt, read, update, listing), then a closing listing and
+// a wait for one more typed character. Ordinary values are appended, -2
+// deletes the first node and -1, like the end of the input, stops the passes.
+// Notices about bad input go to the error stream; the output stream carries
+// the dialogue alone.
+class Dialogue {
+public:
+    // The value that stops the passes.
+    static constexpr std::int32_t stopValue = -1;
+    // The value that deletes the first node.
+    static constexpr std::int32_t deleteValue = -2;
+
+    // Prepares a dialogue reading `in`, writing `out` and reporting to `err`,
+    // and ties `in` to `out` so that everything written is flushed before
+    // each read.
+    Dialogue(std::istream& in, std::ostream& out, std::ostream& err);
+
+    // Runs the whole dialogue: begin(), pass() until finished(), then end().
+    void run();
+
+    // Writes the greeting.
+    void begin();
+
+    // Runs one pass: prompts, reads one value, updates the list and lists it.
+    // Returns what the read found.
+    Reading pass();
+
+    // Whether the passes are over: the stop value was read, the input ended,
+    // or the output can no longer be written.
+    [[nodiscard]] bool finished() const;
+
+    // Writes the closing block and waits for the closing character.
+    void end();
+
+    // The list built so far.
+    [[nodiscard]] const List& list() const noexcept { return list_; }
+
+private:
+    // Acts on a value that was read.
+    void apply(std::int32_t value);
+
+    std::istream& in_;      // Where the typed values come from.
+    std::ostream& out_;     // Where the dialogue and listings go.
+    std::ostream& err_;     // Where notices about bad input go.
+    List list_;             // The list being built.
+    bool stopped_ = false;  // Whether the stop value or the end of input was read.
+};
+
+#endif  // DLIST_DIALOGUE_H
