@@ -1,0 +1,216 @@
+// Tests of the whole console dialogue, driven through string streams.
+#include "dialogue.h"
+
+#include <cstddef>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "list_checks.h"
+#include "recording_buffer.h"
+
+namespace {
+
+const std::string prompt = "Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......";
+const std::string contents = "\n\nThe list contents now: \n";
+const std::string separator = "\n\n***************************************************\n";
+const std::string headHeading = "---List looking from the head-------\n";
+const std::string tailHeading = "---List looking from the tail-------\n";
+
+// The listing of a list whose forward line is `forward` and backward line is
+// `backward`; nothing for an empty list.
+std::string listing(const std::string& forward = "", const std::string& backward = "")
+{
+    return forward.empty() ? "" : headHeading + forward + "\n" + tailHeading + backward + "\n";
+}
+
+// One pass that ends with the list listed as `shown`.
+std::string pass(const std::string& shown)
+{
+    return prompt + contents + shown + separator;
+}
+
+// The closing block with the list listed as `shown`.
+std::string closing(const std::string& shown)
+{
+    return separator + "And now the list contents: \n" + shown + "\n\nInput any symbol and press'ENTER' to escape...\n";
+}
+
+class DialogueTest : public testing::Test {
+protected:
+    // Runs the dialogue over `input`; returns what it wrote to the output.
+    std::string run(const std::string& input)
+    {
+        in_.str(input);
+        Dialogue(in_, out_, err_).run();
+        return out_.str();
+    }
+
+    // The input the dialogue left unread.
+    std::string unread() { return {std::istreambuf_iterator<char>(in_), {}}; }
+
+    std::istringstream in_;   // The typed input.
+    std::ostringstream out_;  // The dialogue.
+    std::ostringstream err_;  // The notices.
+};
+
+TEST_F(DialogueTest, StopAtTheFirstPrompt)
+{
+    EXPECT_EQ(run("-1\n"),
+        "Begin\n"
+        "Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n"
+        "......"
+        "\n\nThe list contents now: \n"
+        "\n\n***************************************************\n"
+        "\n\n***************************************************\n"
+        "And now the list contents: \n"
+        "\n\n"
+        "Input any symbol and press'ENTER' to escape...\n");
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DialogueTest, AppendsDeletesFromHeadAndStops)
+{
+    const std::string fourFive = listing("4, 5", "5, 4");
+    EXPECT_EQ(run("3\n4\n-2\n5\n-1\n"),
+        "Begin\n" + pass(listing("3", "3")) + pass(listing("3, 4", "4, 3")) + pass(listing("4", "4")) +
+            pass(fourFive) + pass(fourFive) + closing(fourFive));
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DialogueTest, DeleteOnAnEmptyListChangesNothing)
+{
+    EXPECT_EQ(run("-2\n-1\n"), "Begin\n" + pass("") + pass("") + closing(""));
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DialogueTest, ReadsSeveralValuesTypedOnOneLine)
+{
+    const std::string all = listing("7, 8, 9", "9, 8, 7");
+    EXPECT_EQ(run("7 8 9\n-1\n"),
+        "Begin\n" + pass(listing("7", "7")) + pass(listing("7, 8", "8, 7")) + pass(all) + pass(all) + closing(all));
+}
+
+TEST_F(DialogueTest, ClampsLongNumbersAndSplitsThemAtFifteenCharacters)
+{
+    const std::string both = listing("2147483647, 11111", "11111, 2147483647");
+    EXPECT_EQ(run("11111111111111111111\n-99999999999 -1\n"),
+        "Begin\n" + pass(listing("2147483647", "2147483647")) + pass(both) +
+            pass(listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647")) +
+            pass(listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647")) +
+            closing(listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647")));
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DialogueTest, ChoosesTheBaseByPrefix)
+{
+    const std::string both = listing("16, 15", "15, 16");
+    EXPECT_EQ(run("0x10 017 -0x1\n"), "Begin\n" + pass(listing("16", "16")) + pass(both) + pass(both) + closing(both));
+}
+
+TEST_F(DialogueTest, EndOfInputActsAsStop)
+{
+    const std::string all = listing("1, 2, 3", "3, 2, 1");
+    EXPECT_EQ(run("1 2 3"),
+        "Begin\n" + pass(listing("1", "1")) + pass(listing("1, 2", "2, 1")) + pass(all) + pass(all) + closing(all));
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DialogueTest, EmptyInputRunsOnePassAndCloses)
+{
+    EXPECT_EQ(run(""), "Begin\n" + pass("") + closing(""));
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(DialogueTest, NotANumberKeepsTheListSkipsTheLineAndSaysSo)
+{
+    const std::string five = listing("5", "5");
+    const std::string both = listing("5, 6", "6, 5");
+    EXPECT_EQ(run("5\nabc 7\n6\n-1\n"),
+        "Begin\n" + pass(five) + pass(five) + pass(both) + pass(both) + closing(both));
+    EXPECT_EQ(err_.str(), "dlist: the input was not a number; the rest of its line was ignored\n");
+}
+
+TEST_F(DialogueTest, ClosingWaitSkipsBlankLinesAndTakesOneCharacter)
+{
+    run("-1\n\n \t\nxy\nmore");
+    EXPECT_EQ(unread(), "y\nmore");
+}
+
+TEST_F(DialogueTest, ClosingWaitTakesACharacterLeftOnTheStopLine)
+{
+    run("-1 x\nmore");
+    EXPECT_EQ(unread(), "\nmore");
+}
+
+TEST_F(DialogueTest, StepsLeaveTheListAsTheyRead)
+{
+    in_.str("1 2 -2 3 -1");
+    Dialogue dialogue(in_, out_, err_);
+    dialogue.begin();
+    const std::vector<std::vector<std::int32_t>> after = {{1}, {1, 2}, {2}, {2, 3}, {2, 3}};
+    for (const auto& expected : after) {
+        ASSERT_FALSE(dialogue.finished());
+        EXPECT_EQ(dialogue.pass().kind, Reading::Kind::number);
+        EXPECT_EQ(brokenInvariant(dialogue.list()), "");
+        EXPECT_EQ(valuesOf(dialogue.list()), expected);
+    }
+    EXPECT_TRUE(dialogue.finished());
+}
+
+TEST(DialogueFlushTest, FlushesBeforeEveryReadAndAfterEveryListingLine)
+{
+    std::istringstream in("3\n-1\n");
+    RecordingBuffer buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    Dialogue(in, out, err).run();
+
+    // Expected: after each prompt, after each value line (the line that
+    // follows a listing heading) and at the closing wait, which ends the text.
+    const std::string& text = buffer.text();
+    std::vector<std::size_t> expected;
+    bool afterHeading = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start) + 1;
+        const std::string line = text.substr(start, end - start);
+        if (line.starts_with("......")) {
+            expected.push_back(start + 6);
+        }
+        if (afterHeading) {
+            expected.push_back(end);
+        }
+        afterHeading = line.starts_with("---List looking from the");
+        start = end;
+    }
+    expected.push_back(text.size());
+
+    ASSERT_EQ(expected.size(), 2U + 6U + 1U);  // Two prompts, six value lines, the wait.
+    EXPECT_EQ(buffer.flushes(), expected);
+}
+
+// Accepts every byte but fails every flush, as a closed or full device does.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    int sync() override { return -1; }
+};
+
+TEST(DialogueOutputTest, StopsWhenTheOutputFails)
+{
+    std::istringstream in("1\n2\n-1\n");
+    FailingBuffer buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    Dialogue(in, out, err).run();
+
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n2\n-1\n");
+}
+
+}  // namespace

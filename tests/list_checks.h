@@ -1,0 +1,20 @@
+// Checks of a List's link structure, shared by the tests and the fuzzers.
+#ifndef DLIST_TESTS_LIST_CHECKS_H
+#define DLIST_TESTS_LIST_CHECKS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "list.h"
+
+// Describes the first broken invariant of `list`, or returns an empty string
+// when all hold: head and tail are null together, the ends' outer links are
+// null, every next link is mirrored by a prev link, the forward walk ends at
+// tail and the backward walk from tail ends at head.
+std::string brokenInvariant(const List& list);
+
+// The values from head to tail.
+std::vector<std::int32_t> valuesOf(const List& list);
+
+#endif  // DLIST_TESTS_LIST_CHECKS_H

@@ -1,0 +1,248 @@
+// Tests of the doubly linked list and its two-way listing.
+#include "list.h"
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "list_checks.h"
+#include "recording_buffer.h"
+
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+
+// Passes when every link invariant holds and the list holds `expected`.
+testing::AssertionResult holds(const List& list, const Values& expected)
+{
+    if (const std::string problem = brokenInvariant(list); !problem.empty()) {
+        return testing::AssertionFailure() << problem;
+    }
+    if (const Values actual = valuesOf(list); actual != expected) {
+        return testing::AssertionFailure() << "holds " << testing::PrintToString(actual);
+    }
+    return testing::AssertionSuccess();
+}
+
+// Appends each of `values` in turn, checking the invariants after each step.
+void fill(List& list, const Values& values)
+{
+    Values sofar;
+    for (const std::int32_t value : values) {
+        list.addToTail(value);
+        sofar.push_back(value);
+        ASSERT_TRUE(holds(list, sofar));
+    }
+}
+
+class ListTest : public testing::Test {
+protected:
+    List empty_;  // Never changed by a test unless it says so.
+    List one_;    // Holds 7.
+    List three_;  // Holds 1, 2, 3.
+
+    void SetUp() override
+    {
+        fill(one_, {7});
+        fill(three_, {1, 2, 3});
+    }
+};
+
+TEST_F(ListTest, NewListIsEmpty)
+{
+    EXPECT_EQ(empty_.firstNode(), nullptr);
+    EXPECT_EQ(empty_.lastNode(), nullptr);
+    EXPECT_TRUE(holds(empty_, {}));
+}
+
+TEST_F(ListTest, AddToTailOnEmptyListGivesOneNodeThatIsBothEnds)
+{
+    const Node* const node = one_.firstNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node, one_.lastNode());
+    EXPECT_EQ(node->value, 7);
+    EXPECT_EQ(node->next, nullptr);
+    EXPECT_EQ(node->prev, nullptr);
+}
+
+TEST_F(ListTest, AddToTailAppendsInOrder)
+{
+    EXPECT_TRUE(holds(three_, {1, 2, 3}));
+    EXPECT_EQ(three_.lastNode()->value, 3);
+}
+
+TEST_F(ListTest, AddToHeadPrepends)
+{
+    List list;
+    fill(list, {1, 2});
+    const Node* const one = list.firstNode();
+
+    list.addToHead(5);
+
+    EXPECT_TRUE(holds(list, {5, 1, 2}));
+    EXPECT_EQ(one->prev, list.firstNode());
+    EXPECT_EQ(list.lastNode()->value, 2);
+
+    empty_.addToHead(9);
+    EXPECT_TRUE(holds(empty_, {9}));
+}
+
+TEST_F(ListTest, DeleteFromHead)
+{
+    three_.deleteFromHead();
+    EXPECT_TRUE(holds(three_, {2, 3}));
+
+    one_.deleteFromHead();
+    EXPECT_TRUE(holds(one_, {}));
+
+    empty_.deleteFromHead();
+    EXPECT_TRUE(holds(empty_, {}));
+}
+
+TEST_F(ListTest, DeleteFromTail)
+{
+    three_.deleteFromTail();
+    EXPECT_TRUE(holds(three_, {1, 2}));
+    EXPECT_EQ(three_.lastNode()->value, 2);
+
+    one_.deleteFromTail();
+    EXPECT_TRUE(holds(one_, {}));
+
+    empty_.deleteFromTail();
+    EXPECT_TRUE(holds(empty_, {}));
+}
+
+TEST_F(ListTest, EmptiedListStartsAgainLikeANewOne)
+{
+    three_.deleteFromHead();
+    three_.deleteFromTail();
+    three_.deleteFromHead();
+    ASSERT_TRUE(holds(three_, {}));
+
+    three_.addToTail(4);
+    three_.addToTail(5);
+    EXPECT_TRUE(holds(three_, {4, 5}));
+}
+
+TEST_F(ListTest, StoresAnyValueIncludingDuplicates)
+{
+    fill(empty_, {-1, -2, int32Min, int32Max, 0, 0});
+    EXPECT_TRUE(holds(empty_, {-1, -2, int32Min, int32Max, 0, 0}));
+}
+
+TEST(ListModelTest, RandomOperationsMatchADeque)
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> operation(0, 3);
+    std::uniform_int_distribution<std::int32_t> value(int32Min, int32Max);
+    List list;
+    std::deque<std::int32_t> model;
+    for (int step = 0; step < 2000; ++step) {
+        switch (operation(random)) {
+        case 0: {
+            const std::int32_t v = value(random);
+            list.addToHead(v);
+            model.push_front(v);
+            break;
+        }
+        case 1: {
+            const std::int32_t v = value(random);
+            list.addToTail(v);
+            model.push_back(v);
+            break;
+        }
+        case 2:
+            list.deleteFromHead();
+            if (!model.empty()) {
+                model.pop_front();
+            }
+            break;
+        default:
+            list.deleteFromTail();
+            if (!model.empty()) {
+                model.pop_back();
+            }
+            break;
+        }
+        ASSERT_TRUE(holds(list, Values(model.begin(), model.end()))) << "after step " << step;
+    }
+}
+
+// The listing a list holding `values` must write.
+struct ListingCase {
+    Values values;         // What the list holds.
+    std::string expected;  // The whole listing.
+};
+
+class ListingTest : public testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingTest, WritesBothChains)
+{
+    List list;
+    fill(list, GetParam().values);
+    std::ostringstream out;
+    list.print(out);
+    EXPECT_EQ(out.str(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListingTest,
+    testing::Values(
+        ListingCase{{}, ""},
+        ListingCase{{7},
+            "---List looking from the head-------\n7\n"
+            "---List looking from the tail-------\n7\n"},
+        ListingCase{{10, -5, 3},
+            "---List looking from the head-------\n10, -5, 3\n"
+            "---List looking from the tail-------\n3, -5, 10\n"},
+        ListingCase{{4, 4},
+            "---List looking from the head-------\n4, 4\n"
+            "---List looking from the tail-------\n4, 4\n"},
+        ListingCase{{int32Min, 0, int32Max},
+            "---List looking from the head-------\n-2147483648, 0, 2147483647\n"
+            "---List looking from the tail-------\n2147483647, 0, -2147483648\n"}));
+
+TEST(ListingTest, LongListIsWrittenWhole)
+{
+    // Long enough that one line outgrows any small buffer several times over.
+    List list;
+    std::string forward;
+    std::string backward;
+    for (std::int32_t i = 0; i < 20000; ++i) {
+        const std::int32_t value = (i % 2 == 0 ? -1 : 1) * i * 97;
+        list.addToHead(value);
+        backward += (i == 0 ? "" : ", ") + std::to_string(value);
+    }
+    for (std::int32_t i = 19999; i >= 0; --i) {
+        forward += std::to_string((i % 2 == 0 ? -1 : 1) * i * 97) + (i == 0 ? "" : ", ");
+    }
+    std::ostringstream out;
+    list.print(out);
+    EXPECT_EQ(out.str(), "---List looking from the head-------\n" + forward + "\n" +
+                             "---List looking from the tail-------\n" + backward + "\n");
+}
+
+TEST(ListingTest, FlushesAtTheEndOfEachValueLineOnly)
+{
+    List list;
+    fill(list, {1, 22});
+    RecordingBuffer buffer;
+    std::ostream out(&buffer);
+
+    list.print(out);
+
+    const std::string& text = buffer.text();
+    const std::size_t firstLineEnd = text.find("1, 22\n") + 6;
+    EXPECT_EQ(buffer.flushes(), (std::vector<std::size_t>{firstLineEnd, text.size()}));
+}
+
+}  // namespace
