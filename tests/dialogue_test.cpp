@@ -11,35 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "list_checks.h"
+#include "list_assertions.h"
 #include "recording_buffer.h"
+#include "transcript.h"
 
 namespace {
 
-const std::string prompt = "Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......";
-const std::string contents = "\n\nThe list contents now: \n";
-const std::string separator = "\n\n***************************************************\n";
-const std::string headHeading = "---List looking from the head-------\n";
-const std::string tailHeading = "---List looking from the tail-------\n";
-
-// The listing of a list whose forward line is `forward` and backward line is
-// `backward`; nothing for an empty list.
-std::string listing(const std::string& forward = "", const std::string& backward = "")
-{
-    return forward.empty() ? "" : headHeading + forward + "\n" + tailHeading + backward + "\n";
-}
-
-// One pass that ends with the list listed as `shown`.
-std::string pass(const std::string& shown)
-{
-    return prompt + contents + shown + separator;
-}
-
-// The closing block with the list listed as `shown`.
-std::string closing(const std::string& shown)
-{
-    return separator + "And now the list contents: \n" + shown + "\n\nInput any symbol and press'ENTER' to escape...\n";
-}
+using transcript::closing;
+using transcript::listing;
+using transcript::pass;
 
 class DialogueTest : public testing::Test {
 protected:
@@ -157,8 +137,7 @@ TEST_F(DialogueTest, StepsLeaveTheListAsTheyRead)
     for (const auto& expected : after) {
         ASSERT_FALSE(dialogue.finished());
         EXPECT_EQ(dialogue.pass().kind, Reading::Kind::number);
-        EXPECT_EQ(brokenInvariant(dialogue.list()), "");
-        EXPECT_EQ(valuesOf(dialogue.list()), expected);
+        EXPECT_TRUE(holds(dialogue.list(), expected));
     }
     EXPECT_TRUE(dialogue.finished());
 }

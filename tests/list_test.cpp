@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "list_checks.h"
+#include "list_assertions.h"
 #include "recording_buffer.h"
 
 namespace {
@@ -21,18 +21,6 @@ using Values = std::vector<std::int32_t>;
 
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
-
-// Passes when every link invariant holds and the list holds `expected`.
-testing::AssertionResult holds(const List& list, const Values& expected)
-{
-    if (const std::string problem = brokenInvariant(list); !problem.empty()) {
-        return testing::AssertionFailure() << problem;
-    }
-    if (const Values actual = valuesOf(list); actual != expected) {
-        return testing::AssertionFailure() << "holds " << testing::PrintToString(actual);
-    }
-    return testing::AssertionSuccess();
-}
 
 // Appends each of `values` in turn, checking the invariants after each step.
 void fill(List& list, const Values& values)

@@ -1,0 +1,26 @@
+// A googletest assertion on a List's links and contents.
+#ifndef DLIST_TESTS_LIST_ASSERTIONS_H
+#define DLIST_TESTS_LIST_ASSERTIONS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "list.h"
+#include "list_checks.h"
+
+// Passes when every link invariant of `list` holds and it holds `expected`.
+inline testing::AssertionResult holds(const List& list, const std::vector<std::int32_t>& expected)
+{
+    if (const std::string problem = brokenInvariant(list); !problem.empty()) {
+        return testing::AssertionFailure() << problem;
+    }
+    if (const std::vector<std::int32_t> actual = valuesOf(list); actual != expected) {
+        return testing::AssertionFailure() << "holds " << testing::PrintToString(actual);
+    }
+    return testing::AssertionSuccess();
+}
+
+#endif  // DLIST_TESTS_LIST_ASSERTIONS_H
