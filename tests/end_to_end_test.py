@@ -1,16 +1,22 @@
 """End-to-end tests: the built dlist program driven through pipes.
 
-Usage: end_to_end_test.py PATH_TO_DLIST [unittest options]
+Usage: end_to_end_test.py DLIST DLIST_WITH_ALLOCATION_FAULT [unittest options]
+
+DLIST_WITH_ALLOCATION_FAULT is dlist built so that the node allocation named
+by DLIST_TEST_FAIL_NODE_ALLOCATION fails.
 """
 
 import os
+import random
 import select
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 DLIST = ""
+DLIST_WITH_ALLOCATION_FAULT = ""
 
 GREETING = b"Begin\n"
 PROMPT = b"Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......"
@@ -38,9 +44,9 @@ def transcript(shown_after_each_pass):
     return out + SEPARATOR + CLOSING + listing(shown_after_each_pass[-1]) + FAREWELL
 
 
-def run(data):
-    """Runs dlist with `data` on standard input."""
-    return subprocess.run([DLIST], input=data, capture_output=True, timeout=60, check=False)
+def run(data, program=None, env=None):
+    """Runs dlist, or `program`, with `data` on standard input."""
+    return subprocess.run([program or DLIST], input=data, capture_output=True, timeout=600, check=False, env=env)
 
 
 class PipeTest(unittest.TestCase):
@@ -88,6 +94,110 @@ class PipeTest(unittest.TestCase):
             self.assertEqual(process.returncode, 0)
 
 
+class AllocationFailureTest(unittest.TestCase):
+    def test_value_whose_node_cannot_be_allocated_is_left_out(self):
+        env = dict(os.environ, DLIST_TEST_FAIL_NODE_ALLOCATION="2")
+        done = run(b"1 2 3\n-1\n", program=DLIST_WITH_ALLOCATION_FAULT, env=env)
+        self.assertEqual(done.stdout, transcript([[1], [1], [1, 3], [1, 3]]))
+        self.assertEqual(done.stderr, b"dlist: out of memory; the value 2 was not added\n")
+        self.assertEqual(done.returncode, 0)
+
+
+class HostileInputTest(unittest.TestCase):
+    """Any bytes at all end the dialogue or go on with it by the rules."""
+
+    def check(self, data, shown=None, notices=None):
+        """Runs `data`; checks the dialogue ends well and, where given, the
+        lists shown after each pass and the number of notices."""
+        done = run(data)
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.startswith(GREETING + PROMPT))
+        self.assertTrue(done.stdout.endswith(FAREWELL))
+        if shown is not None:
+            self.assertEqual(done.stdout, transcript(shown))
+        if notices is not None:
+            self.assertEqual(done.stderr.count(b"\n"), notices)
+            self.assertEqual(len(done.stderr.splitlines()), notices)
+
+    def test_line_ends_and_white_space_of_every_kind(self):
+        self.check(b"1\r\n2\r\n-1\r\nx\r\n", [[1], [1, 2], [1, 2]], 0)
+        self.check(b"\v1\f2\t\v-1", [[1], [1, 2], [1, 2]], 0)
+
+    def test_bytes_that_cannot_start_a_number(self):
+        self.check(b"\x00\x00 1\n2\n\x80\xff 3\n-1\n", [[], [2], [2], [2]], 2)
+
+    def test_lone_signs_and_unfinished_prefixes(self):
+        self.check(b"+\n-\n+-\n5\n0x\n-0xg\n-1\n", [[], [], [], [5], [5], [5], [5]], 5)
+        self.check(b"1 0x", [[1], [1], [1]], 1)
+        self.check(b"1 -", [[1], [1], [1]], 1)
+        self.check(b"1 +", [[1], [1], [1]], 1)
+
+    def test_thousands_of_digits_are_read_fifteen_at_a_time(self):
+        biggest = 2147483647
+        shown = [[biggest] * count for count in range(1, 201)]
+        self.check(b"1" * 3000 + b"\n-1\n", shown + [shown[-1]], 0)
+
+    def test_random_bytes(self):
+        noise = random.Random(20261215).randbytes(1 << 20)
+        self.check(noise)
+
+
+# Starts a program and reports its exit code and peak resident size in KiB.
+# It runs in a fresh, small interpreter: the peak a child reports includes the
+# memory of the process it was started from.
+MEASURE = """
+import os, sys
+pid = os.fork()
+if pid == 0:
+    os.execv(sys.argv[2], sys.argv[2:])
+_, status, usage = os.wait4(pid, 0)
+with open(sys.argv[1], "w") as report:
+    report.write(f"{os.waitstatus_to_exitcode(status)} {usage.ru_maxrss}")
+"""
+
+
+class HugeLineTest(unittest.TestCase):
+    """Reading is streamed: a line of many megabytes does not make dlist grow."""
+
+    LINE = 64 << 20
+
+    @staticmethod
+    def run_measured(pieces):
+        """Runs dlist on the concatenated `pieces`, each (bytes, repeat);
+        returns its output, notices, exit code and peak resident size in KiB."""
+        with tempfile.TemporaryDirectory() as folder:
+            paths = {name: os.path.join(folder, name) for name in ("in", "out", "err", "report")}
+            with open(paths["in"], "wb") as given:
+                for piece, repeat in pieces:
+                    for _ in range(repeat):
+                        given.write(piece)
+            with open(paths["in"], "rb") as given, open(paths["out"], "wb") as out, \
+                    open(paths["err"], "wb") as err:
+                subprocess.run([sys.executable, "-I", "-S", "-c", MEASURE, paths["report"], DLIST],
+                               stdin=given, stdout=out, stderr=err, timeout=600, check=True)
+            with open(paths["out"], "rb") as out, open(paths["err"], "rb") as err, \
+                    open(paths["report"], encoding="ascii") as report:
+                code, peak = (int(field) for field in report.read().split())
+                return out.read(), err.read(), code, peak
+
+    def check_flat(self, pieces, shown, notices):
+        _, _, _, baseline = self.run_measured([(b"1\n2\n-1\n", 1)])
+        out, err, code, peak = self.run_measured(pieces)
+        self.assertEqual(code, 0)
+        self.assertEqual(out, transcript(shown))
+        self.assertEqual(err.count(b"\n"), notices)
+        self.assertLess(peak, baseline + 16 * 1024, "peak resident size in KiB")
+
+    def test_huge_line_that_is_not_a_number(self):
+        self.check_flat([(b"1\n", 1), (b"x" * 4096, self.LINE // 4096), (b"\n2\n-1\n", 1)],
+                        [[1], [1], [1, 2], [1, 2]], 1)
+
+    def test_huge_run_of_white_space(self):
+        self.check_flat([(b"1", 1), (b" " * 4096, self.LINE // 4096), (b"2\n-1\n", 1)],
+                        [[1], [1, 2], [1, 2]], 0)
+
+
 if __name__ == "__main__":
     DLIST = os.path.abspath(sys.argv.pop(1))
+    DLIST_WITH_ALLOCATION_FAULT = os.path.abspath(sys.argv.pop(1))
     unittest.main()

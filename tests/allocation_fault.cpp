@@ -1,0 +1,136 @@
+// Replaces the global allocation functions for the test programs it is
+// linked into. Every allocation is served by malloc; while watching, the
+// allocations of a list node's size are counted, a chosen one fails, and the
+// release of each node allocated meanwhile is counted.
+#include "allocation_fault.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "list.h"
+
+namespace {
+
+bool watching = false;  // Whether node allocations are being watched.
+int failAt = 0;         // Which node allocation fails; 0 for none.
+int allocations = 0;    // Node allocations since watching began.
+int releases = 0;       // Releases of the nodes in `live` since watching began.
+
+// The nodes allocated while watching and not yet released; nodes beyond its
+// size are not followed.
+std::array<void*, 1024> live{};
+
+void* allocate(std::size_t size)
+{
+    const bool node = watching && size == sizeof(Node);
+    if (node && ++allocations == failAt) {
+        throw std::bad_alloc();
+    }
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    if (node) {
+        if (const auto slot = std::find(live.begin(), live.end(), nullptr); slot != live.end()) {
+            *slot = block;
+        }
+    }
+    return block;
+}
+
+void release(void* block) noexcept
+{
+    if (watching && block != nullptr) {
+        if (const auto slot = std::find(live.begin(), live.end(), block); slot != live.end()) {
+            *slot = nullptr;
+            ++releases;
+        }
+    }
+    std::free(block);
+}
+
+}  // namespace
+
+namespace allocation_fault {
+
+void watchNodes(int failAtAllocation)
+{
+    watching = true;
+    failAt = failAtAllocation;
+    allocations = 0;
+    releases = 0;
+    live.fill(nullptr);
+}
+
+int nodeAllocations()
+{
+    return allocations;
+}
+
+int nodeReleases()
+{
+    return releases;
+}
+
+}  // namespace allocation_fault
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* block) noexcept
+{
+    release(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    release(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    release(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    release(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    release(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    release(block);
+}

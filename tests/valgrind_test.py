@@ -1,0 +1,35 @@
+"""dlist under valgrind: a session that ends with nodes still in the list
+makes no memory error, leaks nothing and leaves no block allocated at exit.
+
+Usage: valgrind_test.py VALGRIND DLIST [unittest options]
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+VALGRIND = ""
+DLIST = ""
+
+SESSION = b"-2\n1 2 3\nnot a number\n-2 4 0x7fffffff 99999999999 -5\n-1\nx\n"
+
+
+class ValgrindTest(unittest.TestCase):
+    def test_session_is_clean_and_frees_every_block(self):
+        self.assertTrue(VALGRIND, "valgrind is needed for this test")
+        done = subprocess.run(
+            [VALGRIND, "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
+             "--errors-for-leak-kinds=all", DLIST],
+            input=SESSION, capture_output=True, timeout=600, check=False)
+        report = done.stderr.decode(errors="replace")
+        self.assertEqual(done.returncode, 0, report)
+        self.assertIn("ERROR SUMMARY: 0 errors", report)
+        self.assertIn("in use at exit: 0 bytes in 0 blocks", report)
+        self.assertIn(b"2, 3, 4, 2147483647, 2147483647, -5\n", done.stdout)
+
+
+if __name__ == "__main__":
+    VALGRIND = sys.argv.pop(1)
+    DLIST = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
