@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the whole dialogue and checks after every pass
+// that both link chains agree and that the list equals a simple model driven
+// by the same readings. Also fails if a pass reads nothing and the dialogue
+// goes on, which would repeat forever.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "dialogue.h"
+#include "list_checks.h"
+
+namespace {
+
+// Accepts and forgets everything written to it.
+class DiscardingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char_type*, std::streamsize count) override { return count; }
+};
+
+[[noreturn]] void fail(const char* what, std::size_t pass)
+{
+    std::fprintf(stderr, "after pass %zu: %s\n", pass, what);
+    std::abort();
+}
+
+// Applies to the model what the dialogue does with `reading`.
+void apply(const Reading& reading, std::deque<std::int32_t>& model)
+{
+    if (reading.kind != Reading::Kind::number || reading.value == Dialogue::stopValue) {
+        return;
+    }
+    if (reading.value != Dialogue::deleteValue) {
+        model.push_back(reading.value);
+    } else if (!model.empty()) {
+        model.pop_front();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    DiscardingBuffer discard;
+    std::ostream out(&discard);
+    std::ostream err(&discard);
+    Dialogue dialogue(in, out, err);
+    std::deque<std::int32_t> model;
+
+    dialogue.begin();
+    for (std::size_t pass = 1; !dialogue.finished(); ++pass) {
+        // Every pass but the last consumes at least one byte.
+        if (pass > size + 1) {
+            fail("the passes do not end", pass);
+        }
+        apply(dialogue.pass(), model);
+        if (!brokenInvariant(dialogue.list()).empty()) {
+            fail(brokenInvariant(dialogue.list()).c_str(), pass);
+        }
+        if (valuesOf(dialogue.list()) != std::vector<std::int32_t>(model.begin(), model.end())) {
+            fail("the list differs from the model", pass);
+        }
+    }
+    dialogue.end();
+    return 0;
+}
