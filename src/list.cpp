@@ -2,71 +2,78 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
-#include <limits>
 #include <ostream>
 #include <string_view>
+
+#include "decimal.h"
 
 namespace {
 
 constexpr std::string_view headHeading = "---List looking from the head-------\n";
 constexpr std::string_view tailHeading = "---List looking from the tail-------\n";
-constexpr std::string_view separator = ", ";
 
-// The longest decimal text of a 32-bit value: a sign and ten digits.
-constexpr std::ptrdiff_t maxValueLength = std::numeric_limits<std::int32_t>::digits10 + 2;
+// The most one value adds to a line: its text, and ", " or the newline that
+// ends the line.
+constexpr std::ptrdiff_t maxItemLength = decimal::maxLength + 2;
 
 // Gathers the text of the listing in a fixed buffer and hands it to the
 // stream in large pieces, so that printing a value costs neither a stream
 // call nor an allocation.
-class LineWriter {
+class ListingWriter {
 public:
-    explicit LineWriter(std::ostream& out) noexcept : out_(out) {}
+    explicit ListingWriter(std::ostream& out) noexcept : out_(out) {}
 
-    // Appends a piece of fixed text, at most one buffer long.
+    // Appends a piece of fixed text, shorter than the buffer.
     void text(std::string_view piece)
     {
-        reserve(static_cast<std::ptrdiff_t>(piece.size()));
+        if (end() - pos_ < static_cast<std::ptrdiff_t>(piece.size())) {
+            pos_ = spill(pos_);
+        }
         pos_ = std::copy(piece.begin(), piece.end(), pos_);
     }
 
-    // Appends `value` in decimal.
-    void number(std::int32_t value)
+    // Writes the values met following `link` from `node` on, separated by
+    // ", ", ends the line and flushes. Returns the last node met.
+    template <Node* Node::*link>
+    const Node* line(const Node* node)
     {
-        reserve(maxValueLength);
-        pos_ = std::to_chars(pos_, end(), value).ptr;
-    }
-
-    // Ends the line: writes a newline and everything gathered, then flushes.
-    void endLine()
-    {
-        text("\n");
-        spill();
+        // A local end of text: writing digits through it cannot change it,
+        // so it stays in a register.
+        char* pos = pos_;
+        for (;;) {
+            if (end() - pos < maxItemLength) {
+                pos = spill(pos);
+            }
+            pos = decimal::writeDecimal(pos, node->value);
+            const Node* const following = node->*link;
+            if (following == nullptr) {
+                break;
+            }
+            *pos++ = ',';
+            *pos++ = ' ';
+            node = following;
+        }
+        *pos++ = '\n';
+        pos_ = spill(pos);
         out_.flush();
+        return node;
     }
 
 private:
     char* end() noexcept { return buffer_.data() + buffer_.size(); }
 
-    // Makes room for `length` more characters.
-    void reserve(std::ptrdiff_t length)
+    // Hands the text gathered up to `upTo` to the stream; returns where the
+    // next text goes.
+    char* spill(const char* upTo)
     {
-        if (end() - pos_ < length) {
-            spill();
-        }
+        out_.write(buffer_.data(), upTo - buffer_.data());
+        return buffer_.data();
     }
 
-    // Hands everything gathered to the stream.
-    void spill()
-    {
-        out_.write(buffer_.data(), pos_ - buffer_.data());
-        pos_ = buffer_.data();
-    }
-
-    std::ostream& out_;                 // Where the listing goes.
+    std::ostream& out_;                   // Where the listing goes.
     std::array<char, 16 * 1024> buffer_;  // Text not yet handed to the stream.
-    char* pos_ = buffer_.data();        // End of the gathered text.
+    char* pos_ = buffer_.data();          // End of the gathered text.
 };
 
 }  // namespace
@@ -144,22 +151,9 @@ void List::print(std::ostream& out) const
     if (head == nullptr) {
         return;
     }
-    LineWriter line(out);
-
-    line.text(headHeading);
-    const Node* node = head;
-    for (; node->next != nullptr; node = node->next) {
-        line.number(node->value);
-        line.text(separator);
-    }
-    line.number(node->value);
-    line.endLine();
-
-    line.text(tailHeading);
-    for (; node->prev != nullptr; node = node->prev) {
-        line.number(node->value);
-        line.text(separator);
-    }
-    line.number(node->value);
-    line.endLine();
+    ListingWriter writer(out);
+    writer.text(headHeading);
+    const Node* const last = writer.line<&Node::next>(head);
+    writer.text(tailHeading);
+    writer.line<&Node::prev>(last);
 }

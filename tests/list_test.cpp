@@ -172,6 +172,11 @@ struct ListingCase {
     std::string expected;  // The whole listing.
 };
 
+void PrintTo(const ListingCase& c, std::ostream* out)
+{
+    *out << testing::PrintToString(c.values);
+}
+
 class ListingTest : public testing::TestWithParam<ListingCase> {};
 
 TEST_P(ListingTest, WritesBothChains)
@@ -201,17 +206,18 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListingTest,
 
 TEST(ListingTest, LongListIsWrittenWhole)
 {
-    // Long enough that one line outgrows any small buffer several times over.
+    // Long enough that one line outgrows any small buffer several times over,
+    // with values of every length from one digit to ten.
     List list;
     std::string forward;
     std::string backward;
     for (std::int32_t i = 0; i < 20000; ++i) {
-        const std::int32_t value = (i % 2 == 0 ? -1 : 1) * i * 97;
+        const std::int32_t value = (i % 2 == 0 ? -1 : 1) * i * 107'374;
         list.addToHead(value);
         backward += (i == 0 ? "" : ", ") + std::to_string(value);
     }
     for (std::int32_t i = 19999; i >= 0; --i) {
-        forward += std::to_string((i % 2 == 0 ? -1 : 1) * i * 97) + (i == 0 ? "" : ", ");
+        forward += std::to_string((i % 2 == 0 ? -1 : 1) * i * 107'374) + (i == 0 ? "" : ", ");
     }
     std::ostringstream out;
     list.print(out);
