@@ -9,21 +9,14 @@
 #include <deque>
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "dialogue.h"
+#include "discarding_buffer.h"
 #include "list_checks.h"
 
 namespace {
-
-// Accepts and forgets everything written to it.
-class DiscardingBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char_type*, std::streamsize count) override { return count; }
-};
 
 [[noreturn]] void fail(const char* what, std::size_t pass)
 {
