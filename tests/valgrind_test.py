@@ -17,7 +17,7 @@ SESSION = b"-2\n1 2 3\nnot a number\n-2 4 0x7fffffff 99999999999 -5\n-1\nx\n"
 
 class ValgrindTest(unittest.TestCase):
     def test_session_is_clean_and_frees_every_block(self):
-        self.assertTrue(VALGRIND, "valgrind is needed for this test")
+        self.assertTrue(os.path.isfile(VALGRIND), "valgrind is needed for this test")
         done = subprocess.run(
             [VALGRIND, "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
              "--errors-for-leak-kinds=all", DLIST],
