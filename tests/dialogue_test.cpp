@@ -79,11 +79,9 @@ TEST_F(DialogueTest, ReadsSeveralValuesTypedOnOneLine)
 TEST_F(DialogueTest, ClampsLongNumbersAndSplitsThemAtFifteenCharacters)
 {
     const std::string both = listing("2147483647, 11111", "11111, 2147483647");
+    const std::string all = listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647");
     EXPECT_EQ(run("11111111111111111111\n-99999999999 -1\n"),
-        "Begin\n" + pass(listing("2147483647", "2147483647")) + pass(both) +
-            pass(listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647")) +
-            pass(listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647")) +
-            closing(listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647")));
+        "Begin\n" + pass(listing("2147483647", "2147483647")) + pass(both) + pass(all) + pass(all) + closing(all));
     EXPECT_EQ(err_.str(), "");
 }
 
