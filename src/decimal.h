@@ -2,7 +2,6 @@
 #ifndef DLIST_DECIMAL_H
 #define DLIST_DECIMAL_H
 
-#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -15,17 +14,27 @@ inline constexpr int maxLength = 11;
 
 namespace detail {
 
-// The four digits of every number below 10^4, leading zeros kept: those of
-// n are at [4 * n, 4 * n + 4).
-inline constexpr std::array<char, 40'000> fourDigits = [] {
-    std::array<char, 40'000> digits{};
-    for (std::size_t n = 0; n < 10'000; ++n) {
-        digits[4 * n] = static_cast<char>('0' + n / 1000);
-        digits[4 * n + 1] = static_cast<char>('0' + n / 100 % 10);
-        digits[4 * n + 2] = static_cast<char>('0' + n / 10 % 10);
-        digits[4 * n + 3] = static_cast<char>('0' + n % 10);
+// The four digits of one number below 10^4, leading zeros kept.
+struct FourDigits {
+    char digits[4];
+};
+
+// The four digits of every number below 10^4, those of n at groups[n]: 40,000
+// bytes in a row. A plain array assigned one group per step keeps the
+// constant evaluation within the step limits compilers set by default (MSVC
+// and clang allow 100,000 steps; a loop that stores the digits one by one
+// needs more).
+struct FourDigitTable {
+    FourDigits groups[10'000];
+};
+
+inline constexpr FourDigitTable fourDigits = [] {
+    FourDigitTable table{};
+    for (unsigned n = 0; n < 10'000; ++n) {
+        table.groups[n] = FourDigits{{static_cast<char>('0' + n / 1000), static_cast<char>('0' + n / 100 % 10),
+                                      static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}};
     }
-    return digits;
+    return table;
 }();
 
 }  // namespace detail
@@ -52,12 +61,12 @@ inline char* writeDecimal(char* out, std::int32_t value) noexcept
     // of those overwritten when there is only one.
     const std::uint32_t first = magnitude / 100'000'000;
     const std::uint32_t skip = first < 10 ? 1 : 0;
-    std::memcpy(out, &fourDigits[4 * first + 2 + skip], 2);
+    std::memcpy(out, &fourDigits.groups[first].digits[2 + skip], 2);
     out += 2 - skip;
 
     const std::uint32_t last = magnitude % 100'000'000;
-    std::memcpy(out, &fourDigits[4 * (last / 10'000)], 4);
-    std::memcpy(out + 4, &fourDigits[4 * (last % 10'000)], 4);
+    std::memcpy(out, fourDigits.groups[last / 10'000].digits, 4);
+    std::memcpy(out + 4, fourDigits.groups[last % 10'000].digits, 4);
     return out + 8;
 }
 
