@@ -1,11 +1,17 @@
 """End-to-end tests: the built dlist program driven through pipes.
 
-Usage: end_to_end_test.py DLIST DLIST_WITH_ALLOCATION_FAULT [unittest options]
+Usage: end_to_end_test.py [--runner=WORD ...] [--crlf]
+                          DLIST DLIST_WITH_ALLOCATION_FAULT [unittest options]
 
 DLIST_WITH_ALLOCATION_FAULT is dlist built so that the node allocation named
-by DLIST_TEST_FAIL_NODE_ALLOCATION fails.
+by DLIST_TEST_FAIL_NODE_ALLOCATION fails. The programs are started through the
+command the --runner words make up, if any (Wine for a Windows build). With
+--crlf, standard output and standard error end their lines with "\r\n", as
+Windows does in text mode; the tests compare them after turning each "\r\n"
+into "\n".
 """
 
+import argparse
 import os
 import random
 import select
@@ -17,6 +23,8 @@ import unittest
 
 DLIST = ""
 DLIST_WITH_ALLOCATION_FAULT = ""
+RUNNER = []     # The command that starts the programs, if any.
+CRLF = False    # Whether the programs end their output lines with "\r\n".
 
 GREETING = b"Begin\n"
 PROMPT = b"Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......"
@@ -44,9 +52,22 @@ def transcript(shown_after_each_pass):
     return out + SEPARATOR + CLOSING + listing(shown_after_each_pass[-1]) + FAREWELL
 
 
-def run(data, program=None, env=None):
-    """Runs dlist, or `program`, with `data` on standard input."""
-    return subprocess.run([program or DLIST], input=data, capture_output=True, timeout=600, check=False, env=env)
+def as_written(output):
+    """`output` with the platform's line ends turned into "\n"."""
+    return output.replace(b"\r\n", b"\n") if CRLF else output
+
+
+def run(data, program=None, env=None, **streams):
+    """Runs dlist, or `program`, with `data` on standard input, or with the
+    given `streams`; returns the outcome with its output as written."""
+    if data is not None:
+        streams["input"] = data
+    streams.setdefault("stdout", subprocess.PIPE)
+    streams.setdefault("stderr", subprocess.PIPE)
+    done = subprocess.run(RUNNER + [program or DLIST], timeout=600, check=False, env=env, **streams)
+    done.stdout = as_written(done.stdout or b"")
+    done.stderr = as_written(done.stderr or b"")
+    return done
 
 
 class PipeTest(unittest.TestCase):
@@ -62,7 +83,7 @@ class PipeTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
 
     def test_no_input_at_all(self):
-        done = subprocess.run([DLIST], stdin=subprocess.DEVNULL, capture_output=True, timeout=60, check=False)
+        done = run(None, stdin=subprocess.DEVNULL)
         self.assertEqual(done.stdout, transcript([[]]))
         self.assertEqual(done.returncode, 0)
 
@@ -76,7 +97,7 @@ class PipeTest(unittest.TestCase):
     def test_first_prompt_arrives_before_any_input(self):
         # Standard input stays open and empty: the prompt must be flushed, not
         # left in a buffer until the program ends.
-        with subprocess.Popen([DLIST], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        with subprocess.Popen(RUNNER + [DLIST], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE) as process:
             seen = b""
             deadline = time.monotonic() + 20
@@ -86,11 +107,11 @@ class PipeTest(unittest.TestCase):
                     chunk = os.read(process.stdout.fileno(), 4096)
                     if not chunk:
                         break
-                    seen += chunk
+                    seen = as_written(seen + chunk)
             self.assertEqual(seen, GREETING + PROMPT)
             self.assertIsNone(process.poll(), "dlist ended without waiting for input")
             rest, _ = process.communicate(b"-1\nx\n", timeout=60)
-            self.assertEqual(seen + rest, transcript([[]]))
+            self.assertEqual(as_written(seen + rest), transcript([[]]))
             self.assertEqual(process.returncode, 0)
 
 
@@ -149,7 +170,7 @@ MEASURE = """
 import os, sys
 pid = os.fork()
 if pid == 0:
-    os.execv(sys.argv[2], sys.argv[2:])
+    os.execvp(sys.argv[2], sys.argv[2:])
 _, status, usage = os.wait4(pid, 0)
 with open(sys.argv[1], "w") as report:
     report.write(f"{os.waitstatus_to_exitcode(status)} {usage.ru_maxrss}")
@@ -173,12 +194,12 @@ class HugeLineTest(unittest.TestCase):
                         given.write(piece)
             with open(paths["in"], "rb") as given, open(paths["out"], "wb") as out, \
                     open(paths["err"], "wb") as err:
-                subprocess.run([sys.executable, "-I", "-S", "-c", MEASURE, paths["report"], DLIST],
+                subprocess.run([sys.executable, "-I", "-S", "-c", MEASURE, paths["report"]] + RUNNER + [DLIST],
                                stdin=given, stdout=out, stderr=err, timeout=600, check=True)
             with open(paths["out"], "rb") as out, open(paths["err"], "rb") as err, \
                     open(paths["report"], encoding="ascii") as report:
                 code, peak = (int(field) for field in report.read().split())
-                return out.read(), err.read(), code, peak
+                return as_written(out.read()), as_written(err.read()), code, peak
 
     def check_flat(self, pieces, shown, notices):
         _, _, _, baseline = self.run_measured([(b"1\n2\n-1\n", 1)])
@@ -198,6 +219,14 @@ class HugeLineTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    DLIST = os.path.abspath(sys.argv.pop(1))
-    DLIST_WITH_ALLOCATION_FAULT = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--runner", action="append", default=[])
+    parser.add_argument("--crlf", action="store_true")
+    parser.add_argument("dlist")
+    parser.add_argument("dlist_with_allocation_fault")
+    options, rest = parser.parse_known_args()
+    RUNNER = options.runner
+    CRLF = options.crlf
+    DLIST = os.path.abspath(options.dlist)
+    DLIST_WITH_ALLOCATION_FAULT = os.path.abspath(options.dlist_with_allocation_fault)
+    unittest.main(argv=sys.argv[:1] + rest)
