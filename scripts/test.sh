@@ -1,19 +1,55 @@
 #!/usr/bin/env bash
-# Builds dlist and runs every test: once in a normal build (with the valgrind
-# check), then again in a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, which also gives each fuzzer a bounded run.
+# Builds dlist and runs every test, in four builds and one check:
+#  1. build/           the normal build (the default compiler, Release, with the
+#                      benchmarks built): unit tests, end-to-end tests through
+#                      pipes and on a pseudo-terminal, valgrind, and how the
+#                      project configures, installs and packs;
+#  2. the digit table's constant evaluation, which must fit in the 100,000
+#     steps that MSVC allows by default (checked with clang);
+#  3. build-sanitize/  clang with AddressSanitizer and UndefinedBehaviorSanitizer:
+#                      every test again, and a bounded run of each fuzzer;
+#  4. build-libcxx/    clang against libc++, standing in for macOS's standard
+#                      library, with GoogleTest built from its sources;
+#  5. build-windows/   a static dlist.exe cross-built with mingw-w64, tested
+#                      under Wine.
+# .ci/run installs what these need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
+googletest_source=${DLIST_GOOGLETEST_SOURCE:-/usr/src/googletest}
 
-cmake -S . -B build -DDLIST_WERROR=ON
-cmake --build build --parallel "$jobs"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+step() {
+    printf '\n==> %s\n' "$*"
+}
 
-cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDLIST_WERROR=ON -DDLIST_SANITIZE=ON -DDLIST_FUZZ=ON -DDLIST_BENCH=OFF
-cmake --build build-sanitize --parallel "$jobs"
+# Configures, builds and tests the build folder $1 with the CMake options that follow.
+build_and_test() {
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" -DDLIST_TESTS=ON -DDLIST_WERROR=ON "$@"
+    cmake --build "$folder" --parallel "$jobs"
+    ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
+}
+
+step "normal build"
+build_and_test build -DDLIST_BENCH=ON
+
+step "constant evaluation within 100,000 steps"
+for source in src/*.cpp; do
+    clang++ -std=c++20 -fconstexpr-steps=100000 -fsyntax-only -Isrc "$source"
+done
+
+step "sanitizer build with fuzzers"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+    build_and_test build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DDLIST_SANITIZE=ON -DDLIST_FUZZ=ON
+
+step "libc++ build"
+build_and_test build-libcxx -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
+
+step "Windows build under Wine"
+build_and_test build-windows --toolchain cmake/mingw-w64-x86_64.cmake \
+    -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
