@@ -68,9 +68,7 @@ void Dialogue::end()
     out_ << separator << closingHeading;
     list_.print(out_);
     out_ << closingGap << closingPrompt;
-    if (out_) {
-        waitForSymbol(in_);
-    }
+    waitForSymbol(in_);
 }
 
 void Dialogue::apply(std::int32_t value)

@@ -32,14 +32,23 @@ int digitValue(int c, int base) noexcept
     return digit < base ? digit : -1;
 }
 
-// Flushes the output tied to `in`, even when nothing can be read any more,
-// so that every read is a flush point; then tells whether `in` can be read.
+// Flushes the output tied to `in`, even when nothing can be read any more, so
+// that every read is a flush point. Then tells whether to read: not when `in`
+// has ended or failed, nor when the tied output could not be written, since
+// nobody would see the prompt that the read answers.
 bool readyToRead(std::istream& in)
 {
-    if (std::ostream* const tied = in.tie()) {
-        tied->flush();
+    if (std::ostream* const tied = in.tie(); tied != nullptr && !tied->flush()) {
+        return false;
     }
     return in.good();
+}
+
+// Marks `in` bad after its buffer threw, as a file buffer may on a read
+// error, just as the standard extractors do.
+void readFailed(std::istream& in)
+{
+    in.setstate(std::ios::badbit);
 }
 
 // Consumes white space and returns the first other character, left unread,
@@ -121,13 +130,9 @@ std::int32_t clampToInt32(std::int64_t number) noexcept
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(number, Limits::min(), Limits::max()));
 }
 
-}  // namespace
-
-Reading readValue(std::istream& in)
+// Reads one value from `in`, which is ready to be read; see readValue().
+Reading readNumber(std::istream& in)
 {
-    if (!readyToRead(in)) {
-        return {Reading::Kind::endOfInput, 0};
-    }
     NumberSource source(in);
     if (!source.start()) {
         return {Reading::Kind::endOfInput, 0};
@@ -168,15 +173,34 @@ Reading readValue(std::istream& in)
     return {Reading::Kind::number, clampToInt32(negative ? -magnitude : magnitude)};
 }
 
+}  // namespace
+
+Reading readValue(std::istream& in)
+{
+    if (!readyToRead(in)) {
+        return {Reading::Kind::endOfInput, 0};
+    }
+    try {
+        return readNumber(in);
+    } catch (...) {
+        readFailed(in);
+        return {Reading::Kind::endOfInput, 0};
+    }
+}
+
 void waitForSymbol(std::istream& in)
 {
     if (!readyToRead(in)) {
         return;
     }
-    std::streambuf& buffer = *in.rdbuf();
-    if (skipWhiteSpace(buffer) == endOfFile) {
-        in.setstate(std::ios::eofbit);
-    } else {
-        buffer.sbumpc();
+    try {
+        std::streambuf& buffer = *in.rdbuf();
+        if (skipWhiteSpace(buffer) == endOfFile) {
+            in.setstate(std::ios::eofbit);
+        } else {
+            buffer.sbumpc();
+        }
+    } catch (...) {
+        readFailed(in);
     }
 }

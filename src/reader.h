@@ -11,7 +11,7 @@ struct Reading {
     enum class Kind {
         number,      // A number was read; `value` holds it.
         notANumber,  // No number could start here; the rest of its line was discarded.
-        endOfInput,  // The input ended (or failed) before a number started.
+        endOfInput,  // Nothing more can be read: the input ended or failed, or its tied output did.
     };
 
     Kind kind;           // What the read found.
@@ -34,10 +34,15 @@ inline constexpr int maxNumberLength = 15;
 // When no number can start (any other character, a lone sign, or "0x"
 // without a hexadecimal digit), the rest of that line, through its newline,
 // is discarded. Never holds more than the current character in memory.
+//
+// Nothing is read when `in` has already ended or failed, or when the tied
+// output cannot be written: nobody would see the prompt being answered. A
+// stream buffer that throws leaves `in` bad, as in the standard extractors.
 [[nodiscard]] Reading readValue(std::istream& in);
 
 // Waits for one character that is not white space and consumes it; returns
-// as well when the input ends. Flushes the stream tied to `in` first.
+// as well when the input ends. Flushes the stream tied to `in` first, and
+// reads nothing when readValue() would not.
 void waitForSymbol(std::istream& in);
 
 #endif  // DLIST_READER_H

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failing_buffers.h"
 #include "list_assertions.h"
 #include "recording_buffer.h"
 #include "transcript.h"
@@ -171,23 +172,33 @@ TEST(DialogueFlushTest, FlushesBeforeEveryReadAndAfterEveryListingLine)
     EXPECT_EQ(buffer.flushes(), expected);
 }
 
-// Accepts every byte but fails every flush, as a closed or full device does.
-class FailingBuffer : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    int sync() override { return -1; }
-};
-
-TEST(DialogueOutputTest, StopsWhenTheOutputFails)
+TEST(DialogueConsoleFailureTest, ReadsNothingOnceTheOutputFails)
 {
+    // The first prompt cannot be shown, so nobody is there to answer it.
     std::istringstream in("1\n2\n-1\n");
-    FailingBuffer buffer;
+    FailingOutputBuffer buffer;
     std::ostream out(&buffer);
+    std::ostringstream err;
+    Dialogue dialogue(in, out, err);
+    dialogue.run();
+
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "1\n2\n-1\n");
+    EXPECT_TRUE(holds(dialogue.list(), {}));
+}
+
+TEST(DialogueConsoleFailureTest, InputThatFailsEndsTheDialogueAsItsEndDoes)
+{
+    FailingInputBuffer input("1 2 ");
+    std::istream in(&input);
+    std::ostringstream out;
     std::ostringstream err;
     Dialogue(in, out, err).run();
 
-    EXPECT_TRUE(out.bad());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n2\n-1\n");
+    const std::string both = listing("1, 2", "2, 1");
+    EXPECT_EQ(out.str(), "Begin\n" + pass(listing("1", "1")) + pass(both) + pass(both) + closing(both));
+    EXPECT_TRUE(in.bad());
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failing_buffers.h"
 #include "recording_buffer.h"
 
 // Shows a reading in test failure messages.
@@ -190,6 +191,32 @@ TEST(ReadValueTest, FlushesTheTiedOutputBeforeEveryRead)
     waitForSymbol(in);
 
     EXPECT_EQ(buffer.flushes(), (std::vector<std::size_t>{5, 11, 16}));
+}
+
+TEST(ReadFailureTest, NothingIsReadWhenTheTiedOutputCannotBeWritten)
+{
+    FailingOutputBuffer buffer;
+    std::ostream out(&buffer);
+    std::istringstream in("5\nx\n");
+    in.tie(&out);
+
+    out << "prompt";
+    EXPECT_EQ(readValue(in), endOfInput);
+    waitForSymbol(in);
+    EXPECT_EQ(unread(in), "5\nx\n");
+}
+
+TEST(ReadFailureTest, ABufferThatThrowsLeavesTheStreamBad)
+{
+    FailingInputBuffer number("12");  // Fails in the middle of the number.
+    std::istream in(&number);
+    EXPECT_EQ(readValue(in), endOfInput);
+    EXPECT_TRUE(in.bad());
+
+    FailingInputBuffer blank(" \n");
+    std::istream waiting(&blank);
+    waitForSymbol(waiting);
+    EXPECT_TRUE(waiting.bad());
 }
 
 // The input and what the closing wait leaves unread.
