@@ -1,20 +1,24 @@
 """End-to-end tests: the built dlist program driven through pipes.
 
-Usage: end_to_end_test.py [--runner=WORD ...] [--crlf]
+Usage: end_to_end_test.py [--runner=WORD ...] [--windows]
                           DLIST DLIST_WITH_ALLOCATION_FAULT [unittest options]
 
 DLIST_WITH_ALLOCATION_FAULT is dlist built so that the node allocation named
 by DLIST_TEST_FAIL_NODE_ALLOCATION fails. The programs are started through the
-command the --runner words make up, if any (Wine for a Windows build). With
---crlf, standard output and standard error end their lines with "\r\n", as
-Windows does in text mode; the tests compare them after turning each "\r\n"
-into "\n".
+command the --runner words make up, if any (Wine for a Windows build).
+
+With --windows, the programs are Windows programs: standard output and
+standard error end their lines with "\r\n", as Windows does in text mode,
+and the tests compare them after turning each "\r\n" into "\n"; and there
+are no POSIX signals.
 """
 
 import argparse
 import os
 import random
 import select
+import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -23,8 +27,8 @@ import unittest
 
 DLIST = ""
 DLIST_WITH_ALLOCATION_FAULT = ""
-RUNNER = []     # The command that starts the programs, if any.
-CRLF = False    # Whether the programs end their output lines with "\r\n".
+RUNNER = []      # The command that starts the programs, if any.
+WINDOWS = False  # Whether the programs are Windows programs.
 
 GREETING = b"Begin\n"
 PROMPT = b"Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......"
@@ -32,6 +36,7 @@ CONTENTS = b"\n\nThe list contents now: \n"
 SEPARATOR = b"\n\n" + b"*" * 51 + b"\n"
 CLOSING = b"And now the list contents: \n"
 FAREWELL = b"\n\nInput any symbol and press'ENTER' to escape...\n"
+PATIENCE = 60  # Seconds to wait for a program that should end at once.
 
 
 def listing(values):
@@ -54,17 +59,28 @@ def transcript(shown_after_each_pass):
 
 def as_written(output):
     """`output` with the platform's line ends turned into "\n"."""
-    return output.replace(b"\r\n", b"\n") if CRLF else output
+    return output.replace(b"\r\n", b"\n") if WINDOWS else output
 
 
-def run(data, program=None, env=None, **streams):
+def command(program=None, redirections="", ignore_sigpipe=False):
+    """The command that starts dlist, or `program`, through the runner. With
+    shell `redirections`, or SIGPIPE ignored, a shell starts it."""
+    started = RUNNER + [program or DLIST]
+    if not redirections and not ignore_sigpipe:
+        return started
+    script = ("trap '' PIPE; " if ignore_sigpipe else "") + 'exec "$@" ' + redirections
+    return ["sh", "-c", script, "sh"] + started
+
+
+def run(data, program=None, env=None, redirections="", **streams):
     """Runs dlist, or `program`, with `data` on standard input, or with the
-    given `streams`; returns the outcome with its output as written."""
+    given `streams` and shell `redirections`; returns the outcome with its
+    output as written."""
     if data is not None:
         streams["input"] = data
     streams.setdefault("stdout", subprocess.PIPE)
     streams.setdefault("stderr", subprocess.PIPE)
-    done = subprocess.run(RUNNER + [program or DLIST], timeout=600, check=False, env=env, **streams)
+    done = subprocess.run(command(program, redirections), timeout=600, check=False, env=env, **streams)
     done.stdout = as_written(done.stdout or b"")
     done.stderr = as_written(done.stderr or b"")
     return done
@@ -113,6 +129,70 @@ class PipeTest(unittest.TestCase):
             rest, _ = process.communicate(b"-1\nx\n", timeout=60)
             self.assertEqual(as_written(seen + rest), transcript([[]]))
             self.assertEqual(process.returncode, 0)
+
+
+class ConsoleFailureTest(unittest.TestCase):
+    """A console that fails is reported and ends the program with status 1:
+    it is never taken for a normal end, and the program never waits for a
+    reply to a prompt that could not be shown."""
+
+    def assertReported(self, done, notice):
+        """Checks the exit status and the one line that says what failed and why."""
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+        self.assertTrue(done.stderr.startswith(b"dlist: " + notice + b": "), done.stderr)
+        self.assertTrue(done.stderr.endswith(b"\n"))
+
+    def run_silent(self, stdout=None, redirections="", ignore_sigpipe=False):
+        """Runs dlist with its standard input open but silent, and standard
+        output going to `stdout` or redirected; fails if dlist waits instead
+        of ending, and returns its outcome."""
+        with subprocess.Popen(command(None, redirections, ignore_sigpipe), stdin=subprocess.PIPE,
+                              stdout=stdout, stderr=subprocess.PIPE) as process:
+            try:
+                code = process.wait(timeout=PATIENCE)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                self.fail("dlist waits for input, although its output is dead")
+            return subprocess.CompletedProcess(process.args, code, b"", as_written(process.stderr.read()))
+
+    def test_input_that_cannot_be_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cases = {
+                "a directory": "< " + shlex.quote(folder),
+                "closed": "<&-",
+                "opened for writing only": "0>" + os.devnull,
+            }
+            for name, redirections in cases.items():
+                with self.subTest(name):
+                    done = run(None, redirections=redirections)
+                    self.assertEqual(done.stdout, transcript([[]]), "the dialogue ends as at the end of the input")
+                    self.assertReported(done, b"the input could not be read")
+
+    def test_output_that_cannot_be_written_ends_the_program_at_once(self):
+        with open("/dev/full", "wb") as full:
+            with self.subTest("a full device"):
+                self.assertReported(self.run_silent(stdout=full), b"the output could not be written")
+            with self.subTest("a full device, with input"):
+                self.assertReported(run(b"1 2\n-1\nx\n", stdout=full), b"the output could not be written")
+        with self.subTest("closed"):
+            self.assertReported(self.run_silent(redirections=">&-"), b"the output could not be written")
+
+    def test_broken_pipe(self):
+        if WINDOWS:
+            self.skipTest("POSIX signals")
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            with self.subTest("SIGPIPE ignored"):
+                done = self.run_silent(stdout=writer, ignore_sigpipe=True)
+                self.assertReported(done, b"the output could not be written")
+            with self.subTest("SIGPIPE at its default, as for Unix filters"):
+                done = self.run_silent(stdout=writer)
+                self.assertEqual(done.returncode, -signal.SIGPIPE)
+                self.assertEqual(done.stderr, b"")
+        finally:
+            os.close(writer)
 
 
 class AllocationFailureTest(unittest.TestCase):
@@ -221,12 +301,12 @@ class HugeLineTest(unittest.TestCase):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--runner", action="append", default=[])
-    parser.add_argument("--crlf", action="store_true")
+    parser.add_argument("--windows", action="store_true")
     parser.add_argument("dlist")
     parser.add_argument("dlist_with_allocation_fault")
     options, rest = parser.parse_known_args()
     RUNNER = options.runner
-    CRLF = options.crlf
+    WINDOWS = options.windows
     DLIST = os.path.abspath(options.dlist)
     DLIST_WITH_ALLOCATION_FAULT = os.path.abspath(options.dlist_with_allocation_fault)
     unittest.main(argv=sys.argv[:1] + rest)
