@@ -7,6 +7,14 @@
 
 int main()
 {
+    // Standard output is flushed before every read and after every listing
+    // line, and each flush point should be one write call. stdio's usual
+    // buffer of a few KiB would split the long line of a long list into
+    // several; this one holds a line of 80,000 values. Untouched pages of it
+    // cost no memory.
+    static char outputBuffer[1 << 20];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+
     Dialogue(std::cin, std::cout, std::cerr).run();
     return consoleStatus(std::cin, stdin, std::cout, std::cerr);
 }
