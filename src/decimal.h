@@ -2,6 +2,8 @@
 #ifndef DLIST_DECIMAL_H
 #define DLIST_DECIMAL_H
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -19,23 +21,20 @@ struct FourDigits {
     char digits[4];
 };
 
-// The four digits of every number below 10^4, those of n at groups[n]: 40,000
-// bytes in a row. A plain array assigned one group per step keeps the
-// constant evaluation within the step limits compilers set by default (MSVC
-// and clang allow 100,000 steps; a loop that stores the digits one by one
-// needs more).
-struct FourDigitTable {
-    FourDigits groups[10'000];
-};
-
-inline constexpr FourDigitTable fourDigits = [] {
-    FourDigitTable table{};
+// The four digits of every number below 10^4, those of n at [4 * n, 4 * n + 4).
+// The groups are built one per step and then viewed as 40,000 bytes in a row:
+// storing the digits one by one would take more constant-evaluation steps than
+// MSVC and clang allow by default (100,000).
+inline constexpr std::array<char, 40'000> fourDigits = std::bit_cast<std::array<char, 40'000>>([] {
+    struct {
+        FourDigits groups[10'000];
+    } table{};
     for (unsigned n = 0; n < 10'000; ++n) {
         table.groups[n] = FourDigits{{static_cast<char>('0' + n / 1000), static_cast<char>('0' + n / 100 % 10),
                                       static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}};
     }
     return table;
-}();
+}());
 
 }  // namespace detail
 
@@ -49,24 +48,27 @@ inline constexpr FourDigitTable fourDigits = [] {
 inline char* writeDecimal(char* out, std::int32_t value) noexcept
 {
     using detail::fourDigits;
-    const bool negative = value < 0;
-    const auto magnitude = negative ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    // The sign without a branch: in a list of random values it is a coin toss,
+    // and a mispredicted branch costs more than formatting the whole value.
+    const auto bits = static_cast<std::uint32_t>(value);
+    const std::uint32_t negative = bits >> 31;
+    const std::uint32_t magnitude = (bits ^ (0U - negative)) + negative;
     if (magnitude < 100'000'000) {
         return std::to_chars(out, out + maxLength, value).ptr;
     }
     out[0] = '-';
-    out += negative ? 1 : 0;
+    out += negative;
 
     // The first digits, 1 to 42: the last two of their four, then the second
     // of those overwritten when there is only one.
     const std::uint32_t first = magnitude / 100'000'000;
     const std::uint32_t skip = first < 10 ? 1 : 0;
-    std::memcpy(out, &fourDigits.groups[first].digits[2 + skip], 2);
+    std::memcpy(out, &fourDigits[4 * first + 2 + skip], 2);
     out += 2 - skip;
 
     const std::uint32_t last = magnitude % 100'000'000;
-    std::memcpy(out, fourDigits.groups[last / 10'000].digits, 4);
-    std::memcpy(out + 4, fourDigits.groups[last % 10'000].digits, 4);
+    std::memcpy(out, &fourDigits[4 * (last / 10'000)], 4);
+    std::memcpy(out + 4, &fourDigits[4 * (last % 10'000)], 4);
     return out + 8;
 }
 
