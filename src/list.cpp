@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string_view>
 
@@ -13,50 +16,125 @@ namespace {
 constexpr std::string_view headHeading = "---List looking from the head-------\n";
 constexpr std::string_view tailHeading = "---List looking from the tail-------\n";
 
-// The most one value adds to a line: its text, and ", " or the newline that
-// ends the line.
-constexpr std::ptrdiff_t maxItemLength = decimal::maxLength + 2;
+// The text of the values listed last, by their place in the line.
+//
+// The dialogue lists the whole list after every change, and most values are
+// then where they were the last time: their text is copied from here rather
+// than formatted again, which makes a listing cost little more than its walk.
+// Each entry keeps the value its text is of and serves that value only, so a
+// stale entry costs one formatting, never a wrong text.
+class TextMemo {
+public:
+    // The size of an entry, and the bytes write() stores at its output.
+    static constexpr std::size_t entrySize = 16;
 
-// Gathers the text of the listing in a fixed buffer and hands it to the
-// stream in large pieces, so that printing a value costs neither a stream
-// call nor an allocation.
+    // A place names the entry of a position in the line by its offset in
+    // bytes, position * entrySize, so that finding the entry is one mask;
+    // places past the end wrap around. Lines longer than the memo share
+    // entries and format more often.
+    using Place = std::size_t;
+
+    // Every entry starts as the text of 0.
+    TextMemo() noexcept
+    {
+        for (Place place = 0; place < entries_.size(); place += entrySize) {
+            store(&entries_[place], 0);
+        }
+    }
+
+    // Writes the text of `value`, listed at `place`, at `out`, which must
+    // have room for entrySize bytes. Returns the end of the text.
+    char* write(char* out, Place place, std::int32_t value) noexcept
+    {
+        char* const entry = &entries_[place & (entries_.size() - 1)];
+        std::int32_t held = 0;
+        std::memcpy(&held, entry + valueAt, sizeof held);
+        if (held != value) {
+            store(entry, value);
+        }
+        // One fixed-size copy of the whole entry: cheaper than copying the
+        // text's own length, and what follows the text is overwritten next.
+        std::memcpy(out, entry, entrySize);
+        return out + static_cast<unsigned char>(entry[lengthAt]);
+    }
+
+private:
+    // An entry holds the text at [0, lengthAt), its length at lengthAt and
+    // the value it is of at [valueAt, entrySize).
+    static constexpr std::size_t lengthAt = decimal::maxLength;
+    static constexpr std::size_t valueAt = lengthAt + 1;
+    static_assert(valueAt + sizeof(std::int32_t) == entrySize);
+
+    // Makes `entry` hold the text of `value`.
+    static void store(char* entry, std::int32_t value) noexcept
+    {
+        entry[lengthAt] = static_cast<char>(decimal::writeDecimal(entry, value) - entry);
+        std::memcpy(entry + valueAt, &value, sizeof value);
+    }
+
+    // 4,096 entries: a list of a few thousand values, as typed at a console.
+    alignas(entrySize) std::array<char, 4096 * entrySize> entries_;
+};
+
+// The memo of the calling thread: one per thread, so that lists can be listed
+// on several threads at once.
+TextMemo& threadMemo()
+{
+    thread_local TextMemo memo;
+    return memo;
+}
+
+// The most one value adds to a line: what TextMemo::write() stores, and ", "
+// or the newline that ends the line.
+constexpr std::ptrdiff_t maxItemLength = TextMemo::entrySize + 2;
+
+// Gathers the text of a listing in a fixed buffer and hands it to the stream
+// in large pieces, so that printing a value costs neither a stream call nor an
+// allocation.
 class ListingWriter {
 public:
-    explicit ListingWriter(std::ostream& out) noexcept : out_(out) {}
+    explicit ListingWriter(std::ostream& out) : out_(out), memo_(threadMemo()) {}
 
-    // Appends a piece of fixed text, shorter than the buffer.
-    void text(std::string_view piece)
+    // Appends a heading. Headings come before lines only, when the buffer
+    // holds nothing yet.
+    void heading(std::string_view text) noexcept
     {
-        if (end() - pos_ < static_cast<std::ptrdiff_t>(piece.size())) {
-            pos_ = spill(pos_);
-        }
-        pos_ = std::copy(piece.begin(), piece.end(), pos_);
+        assert(pos_ == buffer_.data() && text.size() < buffer_.size());
+        pos_ = std::copy(text.begin(), text.end(), pos_);
     }
 
     // Writes the values met following `link` from `node` on, separated by
-    // ", ", ends the line and flushes. Returns the last node met.
-    template <Node* Node::*link>
-    const Node* line(const Node* node)
+    // ", ", ends the line and flushes. The first value is at `place` in the
+    // line and each next one `step` entries further on; `place` is left at
+    // the last one. Returns the last node met.
+    template <Node* Node::*link, int step>
+    const Node* line(const Node* node, TextMemo::Place& place)
     {
-        // A local end of text: writing digits through it cannot change it,
-        // so it stays in a register.
+        // Local copies: writing text through them cannot change them, so they
+        // stay in registers.
         char* pos = pos_;
+        TextMemo::Place at = place;
+        // Places are unsigned: a step back wraps around, as places do anyway.
+        constexpr TextMemo::Place advance = step > 0 ? TextMemo::entrySize : 0 - TextMemo::entrySize;
+        char* const full = end() - maxItemLength;
         for (;;) {
-            if (end() - pos < maxItemLength) {
+            if (pos > full) {
                 pos = spill(pos);
             }
-            pos = decimal::writeDecimal(pos, node->value);
+            pos = memo_.write(pos, at, node->value);
             const Node* const following = node->*link;
             if (following == nullptr) {
                 break;
             }
-            *pos++ = ',';
-            *pos++ = ' ';
+            std::memcpy(pos, ", ", 2);
+            pos += 2;
             node = following;
+            at += advance;
         }
         *pos++ = '\n';
         pos_ = spill(pos);
         out_.flush();
+        place = at;
         return node;
     }
 
@@ -72,6 +150,7 @@ private:
     }
 
     std::ostream& out_;                   // Where the listing goes.
+    TextMemo& memo_;                      // The text of the values listed last.
     std::array<char, 16 * 1024> buffer_;  // Text not yet handed to the stream.
     char* pos_ = buffer_.data();          // End of the gathered text.
 };
@@ -152,8 +231,9 @@ void List::print(std::ostream& out) const
         return;
     }
     ListingWriter writer(out);
-    writer.text(headHeading);
-    const Node* const last = writer.line<&Node::next>(head);
-    writer.text(tailHeading);
-    writer.line<&Node::prev>(last);
+    TextMemo::Place place = 0;
+    writer.heading(headHeading);
+    const Node* const last = writer.line<&Node::next, 1>(head, place);
+    writer.heading(tailHeading);
+    writer.line<&Node::prev, -1>(last, place);
 }

@@ -225,6 +225,72 @@ TEST(ListingTest, LongListIsWrittenWhole)
                              "---List looking from the tail-------\n" + backward + "\n");
 }
 
+// The listing of a list holding `values`, written the plain way.
+std::string plainListing(const std::deque<std::int32_t>& values)
+{
+    if (values.empty()) {
+        return "";
+    }
+    std::ostringstream text;
+    text << "---List looking from the head-------\n";
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        text << (value == values.begin() ? "" : ", ") << *value;
+    }
+    text << "\n---List looking from the tail-------\n";
+    for (auto value = values.rbegin(); value != values.rend(); ++value) {
+        text << (value == values.rbegin() ? "" : ", ") << *value;
+    }
+    text << "\n";
+    return text.str();
+}
+
+TEST(ListingTest, StaysRightWhateverChangesBetweenListings)
+{
+    // Two lists listed in turn, changed at both ends between listings, with
+    // values from a small range so that a position often gets another value
+    // of the same length; one list outgrows the memory of listed text.
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> operation(0, 9);
+    std::uniform_int_distribution<std::int32_t> small(-30, 30);
+    std::uniform_int_distribution<std::int32_t> any(int32Min, int32Max);
+    List lists[2];
+    std::deque<std::int32_t> models[2];
+    for (int step = 0; step < 3000; ++step) {
+        const int which = step % 2;
+        List& list = lists[which];
+        std::deque<std::int32_t>& model = models[which];
+        const std::int32_t value = step % 3 == 0 ? any(random) : small(random);
+        switch (operation(random)) {
+        case 0:
+            list.deleteFromHead();
+            if (!model.empty()) {
+                model.pop_front();
+            }
+            break;
+        case 1:
+            list.deleteFromTail();
+            if (!model.empty()) {
+                model.pop_back();
+            }
+            break;
+        case 2:
+            list.addToHead(value);
+            model.push_front(value);
+            break;
+        default:
+            for (int i = which == 0 ? 1 : 8; i > 0; --i) {  // The second list grows past 5,000 values.
+                list.addToTail(value + i);
+                model.push_back(value + i);
+            }
+            break;
+        }
+        std::ostringstream out;
+        list.print(out);
+        ASSERT_EQ(out.str(), plainListing(model)) << "after step " << step;
+    }
+    EXPECT_GT(models[1].size(), 5000U);
+}
+
 TEST(ListingTest, FlushesAtTheEndOfEachValueLineOnly)
 {
     List list;
