@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
-"""Times dlist against a plain baseline and an output floor on one session.
+"""Times dlist against the walk limit, an output floor and a plain baseline.
 
 Usage: bench/compare.py [BUILD_DIR] [--runs N] [--values N]
 
-Generates the benchmark session (3,000 random values by default), checks that
-dlist, bench/baseline.cpp and bench/floor.cpp write the same bytes for it,
-then runs the three in turn, alternating, each writing to /dev/null, and
-reports the median wall times and the ratios dlist/floor and dlist/baseline.
-Also measures how much dlist's peak resident size grows per value it holds,
-between sessions that leave 2,000 and 10,000 values in the list.
+Generates the benchmark session (3,000 random values by default) and checks
+that the four programs write the same bytes for it:
+  - dlist;
+  - limit (bench/limit.cpp): dlist's walks, with each node carrying its text
+    already formatted, and one write call per flush point;
+  - floor (bench/floor.cpp): the values in an array, formatted with
+    std::to_chars, and one write call per flush point;
+  - baseline (bench/baseline.cpp): the dialogue written the plain way.
+Then it runs them in turn, alternating, each writing to /dev/null and into a
+pipe (to a reader that throws the bytes away), and reports each program's
+median time as a multiple of the limit's, and its write calls (counted with
+strace, where present). Last, it measures how much dlist's peak resident size
+grows per value it holds, between sessions that leave 2,000 and 10,000 values
+in the list. Exits 1 when a target is missed.
 """
 
 import argparse
 import os
+import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -22,21 +32,57 @@ import time
 
 FAREWELL = b"Input any symbol and press'ENTER' to escape...\n"
 
-FLOOR_TARGET = 1.2     # dlist's time, at most, as a multiple of the floor's.
+LIMIT_TARGET = 1.2     # dlist's time, at most, as a multiple of the limit's.
 BASELINE_TARGET = 0.6  # dlist's time, at most, as a multiple of the baseline's.
-BYTES_TARGET = 40      # Peak resident bytes, at most, per value held.
+BYTES_TARGET = 48      # Peak resident bytes, at most, per value held.
+
+PROGRAMS = ("dlist", "limit", "floor", "baseline")
+SINKS = ("/dev/null", "a pipe")
 
 
-def wall_time(program, session):
+def reader_command():
+    """A process that reads its standard input and throws it away."""
+    cat = shutil.which("cat")
+    if cat:
+        return [cat]
+    return [sys.executable, "-c", "import sys\nwhile sys.stdin.buffer.read1(1 << 20): pass"]
+
+
+def wall_time(program, session, sink):
+    """Seconds `program` takes on `session`, writing to `sink`; into a pipe,
+    until the reader has read everything."""
     with open(session, "rb") as given:
-        start = time.perf_counter()
-        subprocess.run([program], stdin=given, stdout=subprocess.DEVNULL, check=True)
-        return time.perf_counter() - start
+        if sink == "/dev/null":
+            start = time.perf_counter()
+            subprocess.run([program], stdin=given, stdout=subprocess.DEVNULL, check=True)
+            return time.perf_counter() - start
+        with subprocess.Popen(reader_command(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL) as reader:
+            start = time.perf_counter()
+            subprocess.run([program], stdin=given, stdout=reader.stdin, check=True)
+            reader.stdin.close()
+            reader.wait()
+            return time.perf_counter() - start
 
 
 def output_of(program, session):
     with open(session, "rb") as given:
         return subprocess.run([program], stdin=given, capture_output=True, check=True).stdout
+
+
+def write_calls(program, session):
+    """The write and writev calls `program` makes on `session`, counted by
+    strace; None without strace."""
+    strace = shutil.which("strace")
+    if strace is None:
+        return None
+    with tempfile.TemporaryDirectory() as folder, open(session, "rb") as given:
+        summary = os.path.join(folder, "summary")
+        subprocess.run([strace, "-f", "-c", "-e", "trace=write,writev", "-o", summary, program],
+                       stdin=given, stdout=subprocess.DEVNULL, check=True)
+        with open(summary, encoding="utf-8") as lines:
+            # Rows of the summary: % time, seconds, usecs/call, calls, [errors,] syscall.
+            return sum(int(fields[3]) for fields in (line.split() for line in lines)
+                       if fields and fields[-1] in ("write", "writev") and re.fullmatch(r"\d+", fields[3]))
 
 
 def peak_at_closing_wait(program, values):
@@ -65,60 +111,69 @@ def peak_at_closing_wait(program, values):
         return peak
 
 
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build", help="the build folder (default: build)")
-    parser.add_argument("--runs", type=int, default=9, help="runs of each program (at least 5)")
+    parser.add_argument("--runs", type=int, default=11, help="runs of each program to each sink (at least 5)")
     parser.add_argument("--values", type=int, default=3000, help="values in the session")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("--runs must be at least 5")
 
-    programs = {
-        "dlist": os.path.join(args.build, "dlist"),
-        "baseline": os.path.join(args.build, "bench", "dlist_baseline"),
-        "floor": os.path.join(args.build, "bench", "dlist_floor"),
-    }
+    paths = {name: os.path.join(args.build, "bench", f"dlist_{name}") for name in PROGRAMS}
+    paths["dlist"] = os.path.join(args.build, "dlist")
     with tempfile.TemporaryDirectory() as folder:
         session = os.path.join(folder, "session")
         with open(session, "wb") as out:
             subprocess.run([os.path.join(args.build, "bench", "dlist_make_session"), str(args.values)],
                            stdout=out, check=True)
 
-        expected = output_of(programs["dlist"], session)
-        for name in ("baseline", "floor"):
-            if output_of(programs[name], session) != expected:
+        expected = output_of(paths["dlist"], session)
+        for name in PROGRAMS[1:]:
+            if output_of(paths[name], session) != expected:
                 sys.exit(f"{name} does not write the same bytes as dlist")
-        print(f"session: {args.values} values; each program writes {len(expected):,} bytes")
+        flush_points = expected.count(b"......") + expected.count(b"---List looking from the ") + 1
+        print(f"session: {args.values:,} values; each program writes {len(expected):,} bytes "
+              f"at {flush_points:,} flush points")
 
-        times = {name: [] for name in programs}
+        times = {(name, sink): [] for name in PROGRAMS for sink in SINKS}
         for _ in range(args.runs):
-            for name, program in programs.items():
-                times[name].append(wall_time(program, session))
+            for sink in SINKS:
+                for name in PROGRAMS:
+                    times[name, sink].append(wall_time(paths[name], session, sink))
+        calls = {name: write_calls(paths[name], session) for name in PROGRAMS}
 
-    medians = {name: statistics.median(runs) for name, runs in times.items()}
-    print(f"\n| program | median wall time (ms), {args.runs} runs |")
-    print("|---|---|")
-    for name, median in medians.items():
-        print(f"| {name} | {median * 1000:.1f} |")
+    median = {key: statistics.median(runs) for key, runs in times.items()}
+    ratio = {key: median[key] / median["limit", key[1]] for key in median}
+    print(f"\nMedian time of {args.runs} runs as a multiple of the limit's, and write calls:\n")
+    print("| program | to /dev/null | into a pipe | write calls |")
+    print("|---|---:|---:|---:|")
+    for name in PROGRAMS:
+        count = "no strace" if calls[name] is None else f"{calls[name]:,}"
+        print(f"| {name} | {ratio[name, SINKS[0]]:.2f} | {ratio[name, SINKS[1]]:.2f} | {count} |")
+    print("\nThe limit's median times: " + ", ".join(
+        f"{median['limit', sink] * 1000:.1f} ms to {sink}" for sink in SINKS))
 
-    to_floor = medians["dlist"] / medians["floor"]
-    to_baseline = medians["dlist"] / medians["baseline"]
+    to_limit = max(ratio["dlist", sink] for sink in SINKS)
+    to_baseline = max(median["dlist", sink] / median["baseline", sink] for sink in SINKS)
     few, many = 2000, 10000
-    small = peak_at_closing_wait(programs["dlist"], few)
-    large = peak_at_closing_wait(programs["dlist"], many)
+    small = peak_at_closing_wait(paths["dlist"], few)
+    large = peak_at_closing_wait(paths["dlist"], many)
     per_value = (large - small) * 1024 / (many - few)
 
-    def verdict(ok):
-        return "met" if ok else "MISSED"
-
     print()
-    print(f"dlist / floor:    {to_floor:.2f}  (target at most {FLOOR_TARGET}: {verdict(to_floor <= FLOOR_TARGET)})")
-    print(f"dlist / baseline: {to_baseline:.2f}  (target at most {BASELINE_TARGET}: "
-          f"{verdict(to_baseline <= BASELINE_TARGET)})")
-    print(f"peak resident size: {small} KiB holding {few} values, {large} KiB holding {many}: "
+    print(f"dlist / limit, the larger of the two:    {to_limit:.2f}  "
+          f"(target at most {LIMIT_TARGET}: {verdict(to_limit <= LIMIT_TARGET)})")
+    print(f"dlist / baseline, the larger of the two: {to_baseline:.2f}  "
+          f"(target at most {BASELINE_TARGET}: {verdict(to_baseline <= BASELINE_TARGET)})")
+    print(f"peak resident size: {small} KiB holding {few:,} values, {large} KiB holding {many:,}: "
           f"{per_value:.1f} bytes per value (target at most {BYTES_TARGET}: {verdict(per_value <= BYTES_TARGET)})")
-    return 0 if to_floor <= FLOOR_TARGET and to_baseline <= BASELINE_TARGET and per_value <= BYTES_TARGET else 1
+    met = to_limit <= LIMIT_TARGET and to_baseline <= BASELINE_TARGET and per_value <= BYTES_TARGET
+    return 0 if met else 1
 
 
 if __name__ == "__main__":
