@@ -9,9 +9,9 @@
 namespace {
 
 // The two-way listing, one operator<< per value and std::endl per line.
-void print(const List& list)
+void print(const dlist::List& list)
 {
-    const Node* node = list.firstNode();
+    const dlist::Node* node = list.firstNode();
     if (node == nullptr) {
         return;
     }
@@ -32,7 +32,7 @@ void print(const List& list)
 int main()
 {
     const char* const separator = "\n\n***************************************************\n";
-    List list;
+    dlist::List list;
     std::cout << "Begin\n";
     int value = 0;
     while (value != -1) {

@@ -15,6 +15,7 @@
 #include "reader.h"
 #include "session.h"
 
+namespace dlist::bench {
 namespace {
 
 // Serves a string without copying it.
@@ -35,7 +36,7 @@ void wholeDialogue(benchmark::State& state)
     for (auto _ : state) {
         StringViewBuffer input(session);
         std::istream in(&input);
-        DiscardingBuffer discard;
+        test::DiscardingBuffer discard;
         std::ostream out(&discard);
         std::ostream err(&discard);
         Dialogue(in, out, err).run();
@@ -56,7 +57,7 @@ void listing(benchmark::State& state)
     }
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        DiscardingBuffer discard;
+        test::DiscardingBuffer discard;
         std::ostream out(&discard);
         list.print(out);
         bytes += discard.written();
@@ -115,5 +116,6 @@ void readingValues(benchmark::State& state)
 BENCHMARK(readingValues)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace dlist::bench
 
 BENCHMARK_MAIN();

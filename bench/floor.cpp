@@ -9,6 +9,7 @@
 
 #include "reference.h"
 
+namespace dlist::bench {
 namespace {
 
 // The list as an array whose live part starts at `first`.
@@ -18,21 +19,21 @@ public:
 
     void deleteFirst() { first_ += first_ < values_.size() ? 1 : 0; }
 
-    void print(reference::Output& out) const
+    void print(Output& out) const
     {
         const std::size_t count = values_.size() - first_;
         if (count == 0) {
             return;
         }
-        out.put(reference::headHeading);
+        out.put(headHeading);
         line(out, values_.data() + first_, count, 1);
-        out.put(reference::tailHeading);
+        out.put(tailHeading);
         line(out, values_.data() + values_.size() - 1, count, -1);
     }
 
 private:
     // Writes one listing line of `count` values, visited from `value` by `step`.
-    static void line(reference::Output& out, const std::int32_t* value, std::size_t count, std::ptrdiff_t step)
+    static void line(Output& out, const std::int32_t* value, std::size_t count, std::ptrdiff_t step)
     {
         char* const start = out.reserve(count * 13);
         char* pos = start;
@@ -52,9 +53,10 @@ private:
 };
 
 }  // namespace
+}  // namespace dlist::bench
 
 int main()
 {
-    ArrayList list;
-    return reference::runSession(list);
+    dlist::bench::ArrayList list;
+    return dlist::bench::runSession(list);
 }

@@ -10,6 +10,7 @@
 
 #include "reference.h"
 
+namespace dlist::bench {
 namespace {
 
 // A node that carries its value's text.
@@ -66,14 +67,14 @@ public:
         head_ = second;
     }
 
-    void print(reference::Output& out) const
+    void print(Output& out) const
     {
         if (head_ == nullptr) {
             return;
         }
-        out.put(reference::headHeading);
+        out.put(headHeading);
         const TextNode* const last = line<&TextNode::next>(out, head_);
-        out.put(reference::tailHeading);
+        out.put(tailHeading);
         line<&TextNode::prev>(out, last);
     }
 
@@ -81,7 +82,7 @@ private:
     // Writes the texts met following `link` from `node` on as one line and
     // flushes; returns the last node met.
     template <TextNode* TextNode::*link>
-    static const TextNode* line(reference::Output& out, const TextNode* node)
+    static const TextNode* line(Output& out, const TextNode* node)
     {
         std::size_t count = 0;
         char* pos = out.reserve(4096);
@@ -107,9 +108,10 @@ private:
 };
 
 }  // namespace
+}  // namespace dlist::bench
 
 int main()
 {
-    TextList list;
-    return reference::runSession(list);
+    dlist::bench::TextList list;
+    return dlist::bench::runSession(list);
 }

@@ -8,6 +8,6 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 3000;
     const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20261215);
-    std::cout << scriptedSession(count, seed);
+    std::cout << dlist::bench::scriptedSession(count, seed);
     return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
 }

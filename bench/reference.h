@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-namespace reference {
+namespace dlist::bench {
 
 inline constexpr std::string_view headHeading = "---List looking from the head-------\n";
 inline constexpr std::string_view tailHeading = "---List looking from the tail-------\n";
@@ -113,6 +113,6 @@ int runSession(List& list)
     return EXIT_SUCCESS;
 }
 
-}  // namespace reference
+}  // namespace dlist::bench
 
 #endif  // DLIST_BENCH_REFERENCE_H

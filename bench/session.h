@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace dlist::bench {
+
 // A session of `count` values, one per line: random 32-bit values, about one
 // in twenty of them -2, and never -1 before the closing "-1" and "x".
 inline std::string scriptedSession(int count, std::uint32_t seed = 20261215)
@@ -25,5 +27,7 @@ inline std::string scriptedSession(int count, std::uint32_t seed = 20261215)
     }
     return session + "-1\nx\n";
 }
+
+}  // namespace dlist::bench
 
 #endif  // DLIST_BENCH_SESSION_H

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+namespace dlist {
+
 namespace {
 
 // Writes the notice that `what` failed, with the reason `error` names.
@@ -37,3 +39,5 @@ int consoleStatus(std::istream& in, std::FILE* inFile, std::ostream& out, std::o
     err.flush();
     return inputFailed || outputFailed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
+
+}  // namespace dlist

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iosfwd>
 
+namespace dlist {
+
 // Call right after the dialogue over `in` and `out` has ended: flushes `out`,
 // then writes one line to `err` for each way the console failed the dialogue,
 // with the system's reason:
@@ -16,5 +18,7 @@
 // read, the dialogue has only written. Returns the exit status: EXIT_SUCCESS
 // when neither failed, EXIT_FAILURE otherwise.
 [[nodiscard]] int consoleStatus(std::istream& in, std::FILE* inFile, std::ostream& out, std::ostream& err);
+
+}  // namespace dlist
 
 #endif  // DLIST_CONSOLE_H

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace decimal {
+namespace dlist::decimal {
 
 // The room writeDecimal() needs at its output: a sign and ten digits.
 inline constexpr int maxLength = 11;
@@ -72,6 +72,6 @@ inline char* writeDecimal(char* out, std::int32_t value) noexcept
     return out + 8;
 }
 
-}  // namespace decimal
+}  // namespace dlist::decimal
 
 #endif  // DLIST_DECIMAL_H

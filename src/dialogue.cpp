@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string_view>
 
+namespace dlist {
+
 namespace {
 
 constexpr std::string_view greeting = "Begin\n";
@@ -18,21 +20,26 @@ constexpr std::string_view closingPrompt = "Input any symbol and press'ENTER' to
 
 }  // namespace
 
-Dialogue::Dialogue(std::istream& in, std::ostream& out, std::ostream& err) : in_(in), out_(out), err_(err)
+Dialogue::Dialogue(std::istream& in, std::ostream& out, std::ostream& err)
+    : in_(in), out_(out), err_(err), oldTie_(in.tie(&out))
 {
-    in_.tie(&out_);
+}
+
+Dialogue::~Dialogue()
+{
+    in_.tie(oldTie_);
 }
 
 void Dialogue::run()
 {
-    begin();
+    greet();
     while (!finished()) {
         pass();
     }
-    end();
+    close();
 }
 
-void Dialogue::begin()
+void Dialogue::greet()
 {
     out_ << greeting;
 }
@@ -63,7 +70,7 @@ bool Dialogue::finished() const
     return stopped_ || !out_;
 }
 
-void Dialogue::end()
+void Dialogue::close()
 {
     out_ << separator << closingHeading;
     list_.print(out_);
@@ -85,3 +92,5 @@ void Dialogue::apply(std::int32_t value)
         }
     }
 }
+
+}  // namespace dlist

@@ -8,6 +8,8 @@
 #include "list.h"
 #include "reader.h"
 
+namespace dlist {
+
 // One run of the dialogue over a pair of streams: a greeting, then one pass
 // per typed value (prompt, read, update, listing), then a closing listing and
 // a wait for one more typed character. Ordinary values are appended, -2
@@ -26,11 +28,20 @@ public:
     // each read.
     Dialogue(std::istream& in, std::ostream& out, std::ostream& err);
 
-    // Runs the whole dialogue: begin(), pass() until finished(), then end().
+    // Ties `in` again to the stream it was tied to before.
+    ~Dialogue();
+
+    // A dialogue holds on to its streams: it is neither copied nor moved.
+    Dialogue(const Dialogue&) = delete;
+    Dialogue& operator=(const Dialogue&) = delete;
+    Dialogue(Dialogue&&) = delete;
+    Dialogue& operator=(Dialogue&&) = delete;
+
+    // Runs the whole dialogue: greet(), pass() until finished(), then close().
     void run();
 
     // Writes the greeting.
-    void begin();
+    void greet();
 
     // Runs one pass: prompts, reads one value, updates the list and lists it.
     // Returns what the read found.
@@ -40,8 +51,9 @@ public:
     // or the output can no longer be written.
     [[nodiscard]] bool finished() const;
 
-    // Writes the closing block and waits for the closing character.
-    void end();
+    // Writes the closing block (the separator, the last listing and the
+    // closing prompt) and waits for the closing character.
+    void close();
 
     // The list built so far.
     [[nodiscard]] const List& list() const noexcept { return list_; }
@@ -50,11 +62,14 @@ private:
     // Acts on a value that was read.
     void apply(std::int32_t value);
 
-    std::istream& in_;      // Where the typed values come from.
-    std::ostream& out_;     // Where the dialogue and listings go.
-    std::ostream& err_;     // Where notices about bad input go.
-    List list_;             // The list being built.
-    bool stopped_ = false;  // Whether the stop value or the end of input was read.
+    std::istream& in_;            // Where the typed values come from.
+    std::ostream& out_;           // Where the dialogue and listings go.
+    std::ostream& err_;           // Where notices about bad input go.
+    std::ostream* const oldTie_;  // The stream `in_` was tied to before.
+    List list_;                   // The list being built.
+    bool stopped_ = false;        // Whether the stop value or the end of input was read.
 };
+
+}  // namespace dlist
 
 #endif  // DLIST_DIALOGUE_H

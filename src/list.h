@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+namespace dlist {
+
 // One element of a List: the stored number and the links to its neighbours.
 struct Node {
     std::int32_t value;  // The stored number; any value, duplicates allowed.
@@ -60,5 +62,7 @@ private:
     Node* head = nullptr;  // The first node; null when the list is empty.
     Node* tail = nullptr;  // The last node; null when the list is empty.
 };
+
+}  // namespace dlist
 
 #endif  // DLIST_LIST_H

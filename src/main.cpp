@@ -15,6 +15,6 @@ int main()
     static char outputBuffer[1 << 20];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
-    Dialogue(std::cin, std::cout, std::cerr).run();
-    return consoleStatus(std::cin, stdin, std::cout, std::cerr);
+    dlist::Dialogue(std::cin, std::cout, std::cerr).run();
+    return dlist::consoleStatus(std::cin, stdin, std::cout, std::cerr);
 }

@@ -7,6 +7,8 @@
 #include <streambuf>
 #include <string>
 
+namespace dlist {
+
 namespace {
 
 using Traits = std::char_traits<char>;
@@ -204,3 +206,5 @@ void waitForSymbol(std::istream& in)
         readFailed(in);
     }
 }
+
+}  // namespace dlist

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+namespace dlist {
+
 // What one read of a value found.
 struct Reading {
     // The kinds of read.
@@ -44,5 +46,7 @@ inline constexpr int maxNumberLength = 15;
 // as well when the input ends. Flushes the stream tied to `in` first, and
 // reads nothing when readValue() would not.
 void waitForSymbol(std::istream& in);
+
+}  // namespace dlist
 
 #endif  // DLIST_READER_H

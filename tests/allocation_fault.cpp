@@ -25,7 +25,7 @@ std::array<void*, 1024> live{};
 
 void* allocate(std::size_t size)
 {
-    const bool node = watching && size == sizeof(Node);
+    const bool node = watching && size == sizeof(dlist::Node);
     if (node && ++allocations == failAt) {
         throw std::bad_alloc();
     }
@@ -54,7 +54,7 @@ void release(void* block) noexcept
 
 }  // namespace
 
-namespace allocation_fault {
+namespace dlist::test::allocation_fault {
 
 void watchNodes(int failAtAllocation)
 {
@@ -75,7 +75,7 @@ int nodeReleases()
     return releases;
 }
 
-}  // namespace allocation_fault
+}  // namespace dlist::test::allocation_fault
 
 void* operator new(std::size_t size)
 {

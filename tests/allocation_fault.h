@@ -3,7 +3,7 @@
 #ifndef DLIST_TESTS_ALLOCATION_FAULT_H
 #define DLIST_TESTS_ALLOCATION_FAULT_H
 
-namespace allocation_fault {
+namespace dlist::test::allocation_fault {
 
 // Starts counting node allocations and their releases afresh. The `failAt`-th
 // node allocation from now (1: the next) throws std::bad_alloc; 0: none does.
@@ -15,6 +15,6 @@ int nodeAllocations();
 // How many of the nodes allocated since watchNodes() have been released.
 int nodeReleases();
 
-}  // namespace allocation_fault
+}  // namespace dlist::test::allocation_fault
 
 #endif  // DLIST_TESTS_ALLOCATION_FAULT_H

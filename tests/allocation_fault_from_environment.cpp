@@ -9,7 +9,7 @@ namespace {
 const bool armed = [] {
     const char* const failAt = std::getenv("DLIST_TEST_FAIL_NODE_ALLOCATION");
     if (failAt != nullptr) {
-        allocation_fault::watchNodes(std::atoi(failAt));
+        dlist::test::allocation_fault::watchNodes(std::atoi(failAt));
     }
     return failAt != nullptr;
 }();

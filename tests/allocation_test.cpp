@@ -15,6 +15,7 @@
 #include "list_assertions.h"
 #include "transcript.h"
 
+namespace dlist::test {
 namespace {
 
 using Values = std::vector<std::int32_t>;
@@ -106,3 +107,4 @@ TEST(FailedAllocationTest, DialogueSaysSoAndGoesOnWithTheNextValue)
 }
 
 }  // namespace
+}  // namespace dlist::test

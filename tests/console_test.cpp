@@ -12,6 +12,7 @@
 
 #include "failing_buffers.h"
 
+namespace dlist::test {
 namespace {
 
 // How the console fared, and what must be reported.
@@ -65,3 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleStatusTest,
             "dlist: the input could not be read\n"}));
 
 }  // namespace
+}  // namespace dlist::test

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+namespace dlist::test {
 namespace {
 
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
@@ -66,3 +67,4 @@ TEST(DecimalTest, ValuesAcrossTheWholeRange)
 }
 
 }  // namespace
+}  // namespace dlist::test

@@ -16,6 +16,7 @@
 #include "recording_buffer.h"
 #include "transcript.h"
 
+namespace dlist::test {
 namespace {
 
 using transcript::closing;
@@ -131,7 +132,7 @@ TEST_F(DialogueTest, StepsLeaveTheListAsTheyRead)
 {
     in_.str("1 2 -2 3 -1");
     Dialogue dialogue(in_, out_, err_);
-    dialogue.begin();
+    dialogue.greet();
     const std::vector<std::vector<std::int32_t>> after = {{1}, {1, 2}, {2}, {2, 3}, {2, 3}};
     for (const auto& expected : after) {
         ASSERT_FALSE(dialogue.finished());
@@ -202,3 +203,4 @@ TEST(DialogueConsoleFailureTest, InputThatFailsEndsTheDialogueAsItsEndDoes)
 }
 
 }  // namespace
+}  // namespace dlist::test

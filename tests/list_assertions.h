@@ -11,6 +11,8 @@
 #include "list.h"
 #include "list_checks.h"
 
+namespace dlist::test {
+
 // Passes when every link invariant of `list` holds and it holds `expected`.
 inline testing::AssertionResult holds(const List& list, const std::vector<std::int32_t>& expected)
 {
@@ -22,5 +24,7 @@ inline testing::AssertionResult holds(const List& list, const std::vector<std::i
     }
     return testing::AssertionSuccess();
 }
+
+}  // namespace dlist::test
 
 #endif  // DLIST_TESTS_LIST_ASSERTIONS_H

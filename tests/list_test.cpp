@@ -15,6 +15,7 @@
 #include "list_assertions.h"
 #include "recording_buffer.h"
 
+namespace dlist::test {
 namespace {
 
 using Values = std::vector<std::int32_t>;
@@ -306,3 +307,4 @@ TEST(ListingTest, FlushesAtTheEndOfEachValueLineOnly)
 }
 
 }  // namespace
+}  // namespace dlist::test

@@ -15,6 +15,8 @@
 #include "failing_buffers.h"
 #include "recording_buffer.h"
 
+namespace dlist {
+
 // Shows a reading in test failure messages.
 void PrintTo(const Reading& reading, std::ostream* out)
 {
@@ -31,6 +33,7 @@ void PrintTo(const Reading& reading, std::ostream* out)
     }
 }
 
+namespace test {
 namespace {
 
 using namespace std::string_literals;
@@ -248,3 +251,5 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WaitForSymbolTest,
         WaitCase{"\n \n", ""}));
 
 }  // namespace
+}  // namespace test
+}  // namespace dlist

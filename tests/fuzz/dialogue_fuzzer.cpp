@@ -16,6 +16,7 @@
 #include "discarding_buffer.h"
 #include "list_checks.h"
 
+namespace dlist::test {
 namespace {
 
 [[noreturn]] void fail(const char* what, std::size_t pass)
@@ -37,9 +38,8 @@ void apply(const Reading& reading, std::deque<std::int32_t>& model)
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Runs one input; aborts, with a line on standard error, on a fault.
+int fuzzDialogue(const std::uint8_t* data, std::size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     DiscardingBuffer discard;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Dialogue dialogue(in, out, err);
     std::deque<std::int32_t> model;
 
-    dialogue.begin();
+    dialogue.greet();
     for (std::size_t pass = 1; !dialogue.finished(); ++pass) {
         // Every pass but the last consumes at least one byte.
         if (pass > size + 1) {
@@ -62,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("the list differs from the model", pass);
         }
     }
-    dialogue.end();
+    dialogue.close();
     return 0;
+}
+
+}  // namespace
+}  // namespace dlist::test
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return dlist::test::fuzzDialogue(data, size);
 }

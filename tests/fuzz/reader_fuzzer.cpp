@@ -15,6 +15,7 @@
 
 #include "reader.h"
 
+namespace dlist::test {
 namespace {
 
 // What a read yields and the offset of the first byte it leaves unread.
@@ -64,9 +65,8 @@ Step modelRead(std::string_view text, std::size_t start)
     std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Runs one input; aborts, with a line on standard error, on a fault.
+int fuzzReader(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::istringstream in{std::string(text)};
@@ -92,4 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         offset = next;
     }
+}
+
+}  // namespace
+}  // namespace dlist::test
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return dlist::test::fuzzReader(data, size);
 }

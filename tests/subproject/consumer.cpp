@@ -5,7 +5,7 @@
 
 int main()
 {
-    List list;
+    dlist::List list;
     list.addToTail(1);
     list.addToTail(2);
     list.print(std::cout);

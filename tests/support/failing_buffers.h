@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+namespace dlist::test {
+
 // An output buffer that accepts every byte but fails every flush, as a full
 // device, a closed descriptor or a broken pipe does.
 class FailingOutputBuffer : public std::streambuf {
@@ -31,5 +33,7 @@ protected:
 private:
     std::string text_;  // What is served before the failure.
 };
+
+}  // namespace dlist::test
 
 #endif  // DLIST_TESTS_FAILING_BUFFERS_H

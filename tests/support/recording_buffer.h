@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace dlist::test {
+
 class RecordingBuffer : public std::streambuf {
 public:
     // Everything written so far.
@@ -41,5 +43,7 @@ private:
     std::string text_;                   // Everything written.
     std::vector<std::size_t> flushes_;   // Where each flush happened.
 };
+
+}  // namespace dlist::test
 
 #endif  // DLIST_TESTS_RECORDING_BUFFER_H

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace transcript {
+namespace dlist::test::transcript {
 
 inline const std::string greeting = "Begin\n";
 inline const std::string prompt = "Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......";
@@ -34,6 +34,6 @@ inline std::string closing(const std::string& shown)
            "\n\nInput any symbol and press'ENTER' to escape...\n";
 }
 
-}  // namespace transcript
+}  // namespace dlist::test::transcript
 
 #endif  // DLIST_TESTS_TRANSCRIPT_H

@@ -8,6 +8,8 @@
 
 #include "list.h"
 
+namespace dlist::test {
+
 // Describes the first broken invariant of `list`, or returns an empty string
 // when all hold: head and tail are null together, the ends' outer links are
 // null, every next link is mirrored by a prev link, the forward walk ends at
@@ -16,5 +18,7 @@ std::string brokenInvariant(const List& list);
 
 // The values from head to tail.
 std::vector<std::int32_t> valuesOf(const List& list);
+
+}  // namespace dlist::test
 
 #endif  // DLIST_TESTS_LIST_CHECKS_H

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+namespace dlist::test {
 namespace {
 
 // More nodes than any check builds: a walk this long has met a cycle.
@@ -60,3 +61,5 @@ std::vector<std::int32_t> valuesOf(const List& list)
     }
     return values;
 }
+
+}  // namespace dlist::test

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <streambuf>
 
+namespace dlist::test {
+
 class DiscardingBuffer : public std::streambuf {
 public:
     // The bytes written so far.
@@ -28,5 +30,7 @@ protected:
 private:
     std::int64_t written_ = 0;  // Bytes written.
 };
+
+}  // namespace dlist::test
 
 #endif  // DLIST_TESTS_DISCARDING_BUFFER_H
