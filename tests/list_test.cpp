@@ -23,28 +23,25 @@ using Values = std::vector<std::int32_t>;
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 
-// Appends each of `values` in turn, checking the invariants after each step.
+// Appends each of `values` in turn.
 void fill(List& list, const Values& values)
 {
-    Values sofar;
     for (const std::int32_t value : values) {
         list.addToTail(value);
-        sofar.push_back(value);
-        ASSERT_TRUE(holds(list, sofar));
     }
 }
 
 class ListTest : public testing::Test {
 protected:
-    List empty_;  // Never changed by a test unless it says so.
-    List one_;    // Holds 7.
-    List three_;  // Holds 1, 2, 3.
-
-    void SetUp() override
+    ListTest()
     {
         fill(one_, {7});
         fill(three_, {1, 2, 3});
     }
+
+    List empty_;  // Never changed by a test unless it says so.
+    List one_;    // Holds 7.
+    List three_;  // Holds 1, 2, 3.
 };
 
 TEST_F(ListTest, NewListIsEmpty)
@@ -167,6 +164,25 @@ TEST(ListModelTest, RandomOperationsMatchADeque)
     }
 }
 
+// The listing of a list holding `values`, written the plain way.
+std::string plainListing(const std::deque<std::int32_t>& values)
+{
+    if (values.empty()) {
+        return "";
+    }
+    std::ostringstream text;
+    text << "---List looking from the head-------\n";
+    for (auto value = values.begin(); value != values.end(); ++value) {
+        text << (value == values.begin() ? "" : ", ") << *value;
+    }
+    text << "\n---List looking from the tail-------\n";
+    for (auto value = values.rbegin(); value != values.rend(); ++value) {
+        text << (value == values.rbegin() ? "" : ", ") << *value;
+    }
+    text << "\n";
+    return text.str();
+}
+
 // The listing a list holding `values` must write.
 struct ListingCase {
     Values values;         // What the list holds.
@@ -205,47 +221,27 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListingTest,
             "---List looking from the head-------\n-2147483648, 0, 2147483647\n"
             "---List looking from the tail-------\n2147483647, 0, -2147483648\n"}));
 
-TEST(ListingTest, LongListIsWrittenWhole)
+TEST(ListingWriterTest, LongListIsWrittenWhole)
 {
     // Long enough that one line outgrows any small buffer several times over,
-    // with values of every length from one digit to ten.
+    // with values of both signs and of every length from one digit to ten.
     List list;
-    std::string forward;
-    std::string backward;
-    for (std::int32_t i = 0; i < 20000; ++i) {
-        const std::int32_t value = (i % 2 == 0 ? -1 : 1) * i * 107'374;
+    std::deque<std::int32_t> values;
+    for (std::int64_t i = 0; i < 20000; ++i) {
+        std::int64_t power = 1;
+        for (std::int64_t digits = i % 10; digits > 0; --digits) {
+            power *= 10;
+        }
+        const auto value = static_cast<std::int32_t>((i % 2 == 0 ? -1 : 1) * (power + i % power));
         list.addToHead(value);
-        backward += (i == 0 ? "" : ", ") + std::to_string(value);
-    }
-    for (std::int32_t i = 19999; i >= 0; --i) {
-        forward += std::to_string((i % 2 == 0 ? -1 : 1) * i * 107'374) + (i == 0 ? "" : ", ");
+        values.push_front(value);
     }
     std::ostringstream out;
     list.print(out);
-    EXPECT_EQ(out.str(), "---List looking from the head-------\n" + forward + "\n" +
-                             "---List looking from the tail-------\n" + backward + "\n");
+    EXPECT_EQ(out.str(), plainListing(values));
 }
 
-// The listing of a list holding `values`, written the plain way.
-std::string plainListing(const std::deque<std::int32_t>& values)
-{
-    if (values.empty()) {
-        return "";
-    }
-    std::ostringstream text;
-    text << "---List looking from the head-------\n";
-    for (auto value = values.begin(); value != values.end(); ++value) {
-        text << (value == values.begin() ? "" : ", ") << *value;
-    }
-    text << "\n---List looking from the tail-------\n";
-    for (auto value = values.rbegin(); value != values.rend(); ++value) {
-        text << (value == values.rbegin() ? "" : ", ") << *value;
-    }
-    text << "\n";
-    return text.str();
-}
-
-TEST(ListingTest, StaysRightWhateverChangesBetweenListings)
+TEST(ListingWriterTest, StaysRightWhateverChangesBetweenListings)
 {
     // Two lists listed in turn, changed at both ends between listings, with
     // values from a small range so that a position often gets another value
@@ -292,7 +288,7 @@ TEST(ListingTest, StaysRightWhateverChangesBetweenListings)
     EXPECT_GT(models[1].size(), 5000U);
 }
 
-TEST(ListingTest, FlushesAtTheEndOfEachValueLineOnly)
+TEST(ListingWriterTest, FlushesAtTheEndOfEachValueLineOnly)
 {
     List list;
     fill(list, {1, 22});

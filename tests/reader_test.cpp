@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadValueTest,
         ReadCase{"", endOfInput, ""},
         ReadCase{" \t\r\n\v\f\n", endOfInput, ""}));
 
-TEST(ReadValueTest, ReadsSeveralNumbersFromOneLineInTurn)
+TEST(ReaderTest, ReadsSeveralNumbersFromOneLineInTurn)
 {
     std::istringstream in("7 8 9\n");
     EXPECT_EQ(readValue(in), number(7));
@@ -179,7 +179,7 @@ TEST(ReadValueTest, ReadsSeveralNumbersFromOneLineInTurn)
     EXPECT_EQ(readValue(in), endOfInput);
 }
 
-TEST(ReadValueTest, FlushesTheTiedOutputBeforeEveryRead)
+TEST(ReaderTest, FlushesTheTiedOutputBeforeEveryRead)
 {
     RecordingBuffer buffer;
     std::ostream out(&buffer);
