@@ -142,6 +142,20 @@ TEST_F(DialogueTest, StepsLeaveTheListAsTheyRead)
     EXPECT_TRUE(dialogue.finished());
 }
 
+TEST(DialogueTieTest, TiesTheInputToTheOutputWhileItLasts)
+{
+    std::istringstream in("-1\n");
+    std::ostringstream earlier;
+    std::ostringstream out;
+    std::ostringstream err;
+    in.tie(&earlier);
+    {
+        Dialogue dialogue(in, out, err);
+        EXPECT_EQ(in.tie(), &out);
+    }
+    EXPECT_EQ(in.tie(), &earlier);
+}
+
 TEST(DialogueFlushTest, FlushesBeforeEveryReadAndAfterEveryListingLine)
 {
     std::istringstream in("3\n-1\n");
