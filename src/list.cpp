@@ -13,6 +13,7 @@ List::~List()
 
 void List::addToHead(std::int32_t value)
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
     Node* const node = new Node{value, head, nullptr};
     if (head != nullptr) {
         head->prev = node;
@@ -28,6 +29,7 @@ void List::addToTail(std::int32_t value)
         addToHead(value);
         return;
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as in addToHead().
     Node* const node = new Node{value, nullptr, nullptr};
     Node* last = head;
     while (last->next != nullptr) {
@@ -47,7 +49,7 @@ void List::deleteFromHead() noexcept
     if (second != nullptr) {
         second->prev = nullptr;
     }
-    delete head;
+    delete head;  // NOLINT(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
     head = second;
     if (head == nullptr) {
         tail = nullptr;
@@ -67,7 +69,7 @@ void List::deleteFromTail() noexcept
     while (nextToLast->next->next != nullptr) {
         nextToLast = nextToLast->next;
     }
-    delete nextToLast->next;
+    delete nextToLast->next;  // NOLINT(cppcoreguidelines-owning-memory): as in deleteFromHead().
     nextToLast->next = nullptr;
     tail = nextToLast;
 }

@@ -15,6 +15,10 @@
 namespace dlist {
 namespace {
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the listing is
+// written through raw pointers, into the memo's entries and the writer's
+// buffer, whose room is checked before each value.
+
 constexpr std::string_view headHeading = "---List looking from the head-------\n";
 constexpr std::string_view tailHeading = "---List looking from the tail-------\n";
 
@@ -75,7 +79,7 @@ private:
     }
 
     // 4,096 entries: a list of a few thousand values, as typed at a console.
-    alignas(entrySize) std::array<char, 4096 * entrySize> entries_;
+    alignas(entrySize) std::array<char, 4096 * entrySize> entries_{};
 };
 
 // The memo of the calling thread: one per thread, so that lists can be listed
@@ -95,6 +99,9 @@ constexpr std::ptrdiff_t maxItemLength = TextMemo::entrySize + 2;
 // allocation.
 class ListingWriter {
 public:
+    // The buffer is left uninitialised: it is written before it is read, and
+    // zeroing 16 KiB would cost more than listing a short list.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
     explicit ListingWriter(std::ostream& out) : out_(out), memo_(threadMemo()) {}
 
     // Appends a heading. Headings come before lines only, when the buffer
@@ -128,8 +135,8 @@ public:
             if (following == nullptr) {
                 break;
             }
-            std::memcpy(pos, ", ", 2);
-            pos += 2;
+            *pos++ = ',';
+            *pos++ = ' ';
             node = following;
             at += advance;
         }
@@ -151,11 +158,13 @@ private:
         return buffer_.data();
     }
 
-    std::ostream& out_;                   // Where the listing goes.
-    TextMemo& memo_;                      // The text of the values listed last.
-    std::array<char, 16 * 1024> buffer_;  // Text not yet handed to the stream.
-    char* pos_ = buffer_.data();          // End of the gathered text.
+    std::ostream& out_;                                // Where the listing goes.
+    TextMemo& memo_;                                   // The text of the values listed last.
+    std::array<char, std::size_t{16} * 1024> buffer_;  // Text not yet handed to the stream.
+    char* pos_ = buffer_.data();                       // End of the gathered text.
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 }  // namespace
 

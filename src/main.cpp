@@ -1,4 +1,6 @@
 // dlist: builds a doubly linked list from typed numbers and shows it both ways.
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 
@@ -12,8 +14,8 @@ int main()
     // buffer of a few KiB would split the long line of a long list into
     // several; this one holds a line of 80,000 values. Untouched pages of it
     // cost no memory.
-    static char outputBuffer[1 << 20];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    static std::array<char, std::size_t{1} << 20> outputBuffer;
+    std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
 
     dlist::Dialogue(std::cin, std::cout, std::cerr).run();
     return dlist::consoleStatus(std::cin, stdin, std::cout, std::cerr);

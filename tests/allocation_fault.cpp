@@ -14,6 +14,8 @@
 
 namespace {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): the
+// replaced allocation functions can keep their state nowhere else.
 bool watching = false;  // Whether node allocations are being watched.
 int failAt = 0;         // Which node allocation fails; 0 for none.
 int allocations = 0;    // Node allocations since watching began.
@@ -22,6 +24,7 @@ int releases = 0;       // Releases of the nodes in `live` since watching began.
 // The nodes allocated while watching and not yet released; nodes beyond its
 // size are not followed.
 std::array<void*, 1024> live{};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void* allocate(std::size_t size)
 {
@@ -29,12 +32,13 @@ void* allocate(std::size_t size)
     if (node && ++allocations == failAt) {
         throw std::bad_alloc();
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): operator new is served by malloc.
     void* const block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
     if (node) {
-        if (const auto slot = std::find(live.begin(), live.end(), nullptr); slot != live.end()) {
+        if (auto* const slot = std::find(live.begin(), live.end(), nullptr); slot != live.end()) {
             *slot = block;
         }
     }
@@ -44,12 +48,12 @@ void* allocate(std::size_t size)
 void release(void* block) noexcept
 {
     if (watching && block != nullptr) {
-        if (const auto slot = std::find(live.begin(), live.end(), block); slot != live.end()) {
+        if (auto* const slot = std::find(live.begin(), live.end(), block); slot != live.end()) {
             *slot = nullptr;
             ++releases;
         }
     }
-    std::free(block);
+    std::free(block);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): as malloc served it.
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ void* operator new[](std::size_t size)
     return allocate(size);
 }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept
 {
     try {
         return allocate(size);
@@ -96,7 +100,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept
 {
     try {
         return allocate(size);
@@ -115,22 +119,22 @@ void operator delete[](void* block) noexcept
     release(block);
 }
 
-void operator delete(void* block, std::size_t) noexcept
+void operator delete(void* block, std::size_t /*size*/) noexcept
 {
     release(block);
 }
 
-void operator delete[](void* block, std::size_t) noexcept
+void operator delete[](void* block, std::size_t /*size*/) noexcept
 {
     release(block);
 }
 
-void operator delete(void* block, const std::nothrow_t&) noexcept
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept
 {
     release(block);
 }
 
-void operator delete[](void* block, const std::nothrow_t&) noexcept
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept
 {
     release(block);
 }

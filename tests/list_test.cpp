@@ -1,6 +1,7 @@
 // Tests of the doubly linked list and its two-way listing.
 #include "list.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -250,10 +251,10 @@ TEST(ListingWriterTest, StaysRightWhateverChangesBetweenListings)
     std::uniform_int_distribution<int> operation(0, 9);
     std::uniform_int_distribution<std::int32_t> small(-30, 30);
     std::uniform_int_distribution<std::int32_t> any(int32Min, int32Max);
-    List lists[2];
-    std::deque<std::int32_t> models[2];
-    for (int step = 0; step < 3000; ++step) {
-        const int which = step % 2;
+    std::array<List, 2> lists;
+    std::array<std::deque<std::int32_t>, 2> models;
+    for (std::size_t step = 0; step < 3000; ++step) {
+        const std::size_t which = step % 2;
         List& list = lists[which];
         std::deque<std::int32_t>& model = models[which];
         const std::int32_t value = step % 3 == 0 ? any(random) : small(random);

@@ -61,7 +61,7 @@ protected:
             return traits_type::eof();
         }
         char* const c = &text_[next_++];
-        setg(c, c, c + 1);
+        setg(c, c, c + 1);  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic): a get area is given by pointers.
         return traits_type::to_int_type(*c);
     }
 

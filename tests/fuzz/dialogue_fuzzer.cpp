@@ -4,10 +4,11 @@
 // goes on, which would repeat forever.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +20,9 @@
 namespace dlist::test {
 namespace {
 
-[[noreturn]] void fail(const char* what, std::size_t pass)
+[[noreturn]] void fail(const std::string& what, std::size_t pass)
 {
-    std::fprintf(stderr, "after pass %zu: %s\n", pass, what);
+    std::cerr << "after pass " << pass << ": " << what << std::endl;
     std::abort();
 }
 
@@ -41,7 +42,8 @@ void apply(const Reading& reading, std::deque<std::int32_t>& model)
 // Runs one input; aborts, with a line on standard error, on a fault.
 int fuzzDialogue(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     DiscardingBuffer discard;
     std::ostream out(&discard);
     std::ostream err(&discard);
@@ -56,7 +58,7 @@ int fuzzDialogue(const std::uint8_t* data, std::size_t size)
         }
         apply(dialogue.pass(), model);
         if (!brokenInvariant(dialogue.list()).empty()) {
-            fail(brokenInvariant(dialogue.list()).c_str(), pass);
+            fail(brokenInvariant(dialogue.list()), pass);
         }
         if (valuesOf(dialogue.list()) != std::vector<std::int32_t>(model.begin(), model.end())) {
             fail("the list differs from the model", pass);

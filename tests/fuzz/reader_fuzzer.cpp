@@ -5,10 +5,11 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <ios>
+#include <iostream>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -61,15 +62,17 @@ Step modelRead(std::string_view text, std::size_t start)
 
 [[noreturn]] void fail(const char* what, std::size_t offset)
 {
-    std::fprintf(stderr, "read at offset %zu: %s\n", offset, what);
+    std::cerr << "read at offset " << offset << ": " << what << std::endl;
     std::abort();
 }
 
 // Runs one input; aborts, with a line on standard error, on a fault.
 int fuzzReader(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::istringstream in{std::string(text)};
+    const std::span<const std::uint8_t> bytes(data, size);
+    const std::string input(bytes.begin(), bytes.end());
+    const std::string_view text = input;
+    std::istringstream in{input};
     std::size_t offset = 0;
     for (;;) {
         const Step expected = modelRead(text, offset);

@@ -21,7 +21,7 @@ protected:
         return traits_type::not_eof(c);
     }
 
-    std::streamsize xsputn(const char_type*, std::streamsize count) override
+    std::streamsize xsputn(const char_type* /*text*/, std::streamsize count) override
     {
         written_ += count;
         return count;

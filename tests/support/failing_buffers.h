@@ -24,6 +24,7 @@ class FailingInputBuffer : public std::streambuf {
 public:
     explicit FailingInputBuffer(std::string text) : text_(std::move(text))
     {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): a get area is given by pointers.
         setg(text_.data(), text_.data(), text_.data() + text_.size());
     }
 
