@@ -54,6 +54,7 @@ TEST_P(ConsoleStatusTest, ReportsEachFailureOnOneLineWithItsReason)
     EXPECT_EQ(err.str(), c.notices);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleStatusTest,
     testing::Values(
         ConsoleCase{"nothing", false, false, 0, EXIT_SUCCESS, ""},
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleStatusTest,
             "dlist: the output could not be written: " + reason(ENOSPC) + "\n"},
         ConsoleCase{"the input, for no known reason", true, false, 0, EXIT_FAILURE,
             "dlist: the input could not be read\n"}));
+// clang-format on
 
 }  // namespace
 }  // namespace dlist::test

@@ -206,6 +206,7 @@ TEST_P(ListingTest, WritesBothChains)
     EXPECT_EQ(out.str(), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lists, ListingTest,
     testing::Values(
         ListingCase{{}, ""},
@@ -221,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListingTest,
         ListingCase{{int32Min, 0, int32Max},
             "---List looking from the head-------\n-2147483648, 0, 2147483647\n"
             "---List looking from the tail-------\n2147483647, 0, -2147483648\n"}));
+// clang-format on
 
 TEST(ListingWriterTest, LongListIsWrittenWhole)
 {

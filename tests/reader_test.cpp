@@ -112,6 +112,7 @@ TEST_P(ReadValueTest, OneCharacterAtATime)
     expectOneRead(in);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Numbers, ReadValueTest,
     testing::Values(
         ReadCase{"42", number(42), ""},
@@ -138,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ReadValueTest,
         ReadCase{"-99999999999", number(int32Min), ""},
         ReadCase{"0xffffffff", number(int32Max), ""},
         ReadCase{"-0x80000000", number(int32Min), ""}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FifteenCharacters, ReadValueTest,
     testing::Values(
         ReadCase{"11111111111111111111\n", number(int32Max), "11111\n"},
@@ -148,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(FifteenCharacters, ReadValueTest,
         ReadCase{"+000000000000007", number(0), "7"},
         ReadCase{"0x0000000000001F", number(1), "F"},
         ReadCase{"-0x000000000001F", number(-1), "F"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NoNumber, ReadValueTest,
     testing::Values(
         ReadCase{"abc def\n7", notANumber, "7"},
@@ -163,11 +168,14 @@ INSTANTIATE_TEST_SUITE_P(NoNumber, ReadValueTest,
         ReadCase{"-0X", notANumber, ""},
         ReadCase{"\x80\xff\n1", notANumber, "1"},
         ReadCase{"\0 1\n2"s, notANumber, "2"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadValueTest,
     testing::Values(
         ReadCase{"", endOfInput, ""},
         ReadCase{" \t\r\n\v\f\n", endOfInput, ""}));
+// clang-format on
 
 TEST(ReaderTest, ReadsSeveralNumbersFromOneLineInTurn)
 {
@@ -242,6 +250,7 @@ TEST_P(WaitForSymbolTest, ConsumesWhiteSpaceAndOneOtherCharacter)
     EXPECT_EQ(unread(in), GetParam().rest);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, WaitForSymbolTest,
     testing::Values(
         WaitCase{"x\n", "\n"},
@@ -249,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WaitForSymbolTest,
         WaitCase{" 5", ""},
         WaitCase{"", ""},
         WaitCase{"\n \n", ""}));
+// clang-format on
 
 }  // namespace
 }  // namespace test
