@@ -14,8 +14,8 @@ namespace dlist::bench {
 inline std::string scriptedSession(int count, std::uint32_t seed = 20261215)
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::int32_t> value(std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max());
+    std::uniform_int_distribution<std::int32_t> value(
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     std::bernoulli_distribution deletes(0.05);
     std::string session;
     for (int i = 0; i < count; ++i) {

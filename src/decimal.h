@@ -32,7 +32,7 @@ inline constexpr std::array<char, 40'000> fourDigits = std::bit_cast<std::array<
     } table{};
     for (unsigned n = 0; n < 10'000; ++n) {
         table.groups[n] = FourDigits{{static_cast<char>('0' + n / 1000), static_cast<char>('0' + n / 100 % 10),
-                                      static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}};
+            static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}};
     }
     return table;
 }());

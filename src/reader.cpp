@@ -120,9 +120,9 @@ private:
         return endOfFile;
     }
 
-    std::istream& in_;         // The stream whose state records the end of input.
-    std::streambuf& buffer_;   // Where the characters come from.
-    int length_ = 0;           // Characters of the number consumed so far.
+    std::istream& in_;        // The stream whose state records the end of input.
+    std::streambuf& buffer_;  // Where the characters come from.
+    int length_ = 0;          // Characters of the number consumed so far.
 };
 
 // Clamps a number to the 32-bit range.

@@ -56,7 +56,7 @@ TEST(NodeAllocationTest, DestroyingAListReleasesEveryNode)
 
 // An operation that adds a value.
 struct Add {
-    const char* name;                         // What it is called.
+    const char* name;                              // What it is called.
     std::function<void(List&, std::int32_t)> add;  // The operation.
 };
 

@@ -43,25 +43,24 @@ protected:
 
 TEST_F(DialogueTest, StopAtTheFirstPrompt)
 {
-    EXPECT_EQ(run("-1\n"),
-        "Begin\n"
-        "Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n"
-        "......"
-        "\n\nThe list contents now: \n"
-        "\n\n***************************************************\n"
-        "\n\n***************************************************\n"
-        "And now the list contents: \n"
-        "\n\n"
-        "Input any symbol and press'ENTER' to escape...\n");
+    EXPECT_EQ(run("-1\n"), "Begin\n"
+                           "Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n"
+                           "......"
+                           "\n\nThe list contents now: \n"
+                           "\n\n***************************************************\n"
+                           "\n\n***************************************************\n"
+                           "And now the list contents: \n"
+                           "\n\n"
+                           "Input any symbol and press'ENTER' to escape...\n");
     EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(DialogueTest, AppendsDeletesFromHeadAndStops)
 {
     const std::string fourFive = listing("4, 5", "5, 4");
-    EXPECT_EQ(run("3\n4\n-2\n5\n-1\n"),
-        "Begin\n" + pass(listing("3", "3")) + pass(listing("3, 4", "4, 3")) + pass(listing("4", "4")) +
-            pass(fourFive) + pass(fourFive) + closing(fourFive));
+    EXPECT_EQ(run("3\n4\n-2\n5\n-1\n"), "Begin\n" + pass(listing("3", "3")) + pass(listing("3, 4", "4, 3")) +
+                                            pass(listing("4", "4")) + pass(fourFive) + pass(fourFive) +
+                                            closing(fourFive));
     EXPECT_EQ(err_.str(), "");
 }
 
@@ -111,8 +110,7 @@ TEST_F(DialogueTest, NotANumberKeepsTheListSkipsTheLineAndSaysSo)
 {
     const std::string five = listing("5", "5");
     const std::string both = listing("5, 6", "6, 5");
-    EXPECT_EQ(run("5\nabc 7\n6\n-1\n"),
-        "Begin\n" + pass(five) + pass(five) + pass(both) + pass(both) + closing(both));
+    EXPECT_EQ(run("5\nabc 7\n6\n-1\n"), "Begin\n" + pass(five) + pass(five) + pass(both) + pass(both) + closing(both));
     EXPECT_EQ(err_.str(), "dlist: the input was not a number; the rest of its line was ignored\n");
 }
 

@@ -38,7 +38,8 @@ Step modelRead(std::string_view text, std::size_t start)
         return {{Reading::Kind::endOfInput, 0}, pos};
     }
     const std::size_t newline = text.find('\n', pos);
-    const Step discardLine = {{Reading::Kind::notANumber, 0}, newline == std::string_view::npos ? text.size() : newline + 1};
+    const Step discardLine = {
+        {Reading::Kind::notANumber, 0}, newline == std::string_view::npos ? text.size() : newline + 1};
 
     std::string window(text.substr(pos, maxNumberLength));
     const std::size_t signLength = (window[0] == '+' || window[0] == '-') ? 1 : 0;

@@ -40,8 +40,8 @@ protected:
     }
 
 private:
-    std::string text_;                   // Everything written.
-    std::vector<std::size_t> flushes_;   // Where each flush happened.
+    std::string text_;                  // Everything written.
+    std::vector<std::size_t> flushes_;  // Where each flush happened.
 };
 
 }  // namespace dlist::test

@@ -30,8 +30,7 @@ inline std::string pass(const std::string& shown)
 // The closing block with the list listed as `shown`.
 inline std::string closing(const std::string& shown)
 {
-    return separator + "And now the list contents: \n" + shown +
-           "\n\nInput any symbol and press'ENTER' to escape...\n";
+    return separator + "And now the list contents: \n" + shown + "\n\nInput any symbol and press'ENTER' to escape...\n";
 }
 
 }  // namespace dlist::test::transcript
