@@ -200,6 +200,22 @@ TEST(DialogueConsoleFailureTest, ReadsNothingOnceTheOutputFails)
     EXPECT_TRUE(holds(dialogue.list(), {}));
 }
 
+TEST(DialogueConsoleFailureTest, ReadsNothingMoreOnceAListingLineCannotBeWritten)
+{
+    // The first prompt is shown, and the first value read; then the output
+    // fails at the end of the first listing line.
+    std::istringstream in("1\n2\n-1\n");
+    FailingOutputBuffer buffer(1);
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    Dialogue dialogue(in, out, err);
+    dialogue.run();
+
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n2\n-1\n");
+    EXPECT_TRUE(holds(dialogue.list(), {1}));
+}
+
 TEST(DialogueConsoleFailureTest, InputThatFailsEndsTheDialogueAsItsEndDoes)
 {
     FailingInputBuffer input("1 2 ");

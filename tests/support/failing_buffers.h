@@ -10,12 +10,19 @@
 
 namespace dlist::test {
 
-// An output buffer that accepts every byte but fails every flush, as a full
-// device, a closed descriptor or a broken pipe does.
+// An output buffer that accepts every byte, but fails every flush after the
+// first `goodFlushes`, as a full device, a closed descriptor or a broken pipe
+// does.
 class FailingOutputBuffer : public std::streambuf {
+public:
+    explicit FailingOutputBuffer(int goodFlushes = 0) : goodFlushes_(goodFlushes) {}
+
 protected:
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    int sync() override { return -1; }
+    int sync() override { return goodFlushes_-- > 0 ? 0 : -1; }
+
+private:
+    int goodFlushes_;  // The flushes that still succeed.
 };
 
 // An input buffer that serves `text`, then throws when asked for more, as a
