@@ -211,7 +211,7 @@ class HostileInputTest(unittest.TestCase):
         """Runs `data`; checks the dialogue ends well and, where given, the
         lists shown after each pass and the number of notices."""
         done = run(data)
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(done.stdout.startswith(GREETING + PROMPT))
         self.assertTrue(done.stdout.endswith(FAREWELL))
         if shown is not None:

@@ -19,11 +19,16 @@ def main():
     server = os.path.join(os.path.dirname(wine64), "wineserver")
     quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
     if action == "start":
+        # A server left from the build (which ran the tests to list them) would
+        # end a few seconds after its last program: end it now, and wait.
+        subprocess.run([server, "-k"], check=False, timeout=600, **quiet)
+        subprocess.run([server, "-w"], check=False, timeout=600, **quiet)
         # Persistent for at most an hour, should "stop" never come.
         subprocess.run([server, "-p3600"], check=True, timeout=600, **quiet)
         subprocess.run([wine64, "wineboot", "--init"], check=True, timeout=600, **quiet)
     elif action == "stop":
         subprocess.run([server, "-k"], check=False, timeout=600, **quiet)
+        subprocess.run([server, "-w"], check=False, timeout=600, **quiet)
     else:
         sys.exit(f"unknown action {action!r}: start or stop")
 
