@@ -64,14 +64,14 @@ inline char* writeDecimal(char* out, std::int32_t value) noexcept
 
     // The first digits, 1 to 21: the last two of their four, then the second
     // of those overwritten when there is only one.
-    const std::size_t first = magnitude / 100'000'000;
-    const std::size_t skip = first < 10 ? 1 : 0;
-    std::memcpy(out, &fourDigits[4 * first + 2 + skip], 2);
+    const std::uint32_t first = magnitude / 100'000'000;
+    const std::uint32_t skip = first < 10 ? 1 : 0;
+    std::memcpy(out, &fourDigits[std::size_t{4} * first + 2 + skip], 2);
     out += 2 - skip;
 
-    const std::size_t last = magnitude % 100'000'000;
-    std::memcpy(out, &fourDigits[4 * (last / 10'000)], 4);
-    std::memcpy(out + 4, &fourDigits[4 * (last % 10'000)], 4);
+    const std::uint32_t last = magnitude % 100'000'000;
+    std::memcpy(out, &fourDigits[std::size_t{4} * (last / 10'000)], 4);
+    std::memcpy(out + 4, &fourDigits[std::size_t{4} * (last % 10'000)], 4);
     return out + 8;
 }
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
