@@ -46,11 +46,20 @@ bool readyToRead(std::istream& in)
     return in.good();
 }
 
-// Marks `in` bad after its buffer threw, as a file buffer may on a read
-// error, just as the standard extractors do.
-void readFailed(std::istream& in)
+// Runs `read` on `in` when it is ready to be read (see readyToRead()). A
+// buffer that throws, as a file buffer may on a read error, leaves `in` bad,
+// just as in the standard extractors.
+template <class Read>
+void readGuarded(std::istream& in, Read read)
 {
-    in.setstate(std::ios::badbit);
+    if (!readyToRead(in)) {
+        return;
+    }
+    try {
+        read();
+    } catch (...) {
+        in.setstate(std::ios::badbit);
+    }
 }
 
 // Consumes white space and returns the first other character, left unread,
@@ -179,32 +188,21 @@ Reading readNumber(std::istream& in)
 
 Reading readValue(std::istream& in)
 {
-    if (!readyToRead(in)) {
-        return {Reading::Kind::endOfInput, 0};
-    }
-    try {
-        return readNumber(in);
-    } catch (...) {
-        readFailed(in);
-        return {Reading::Kind::endOfInput, 0};
-    }
+    Reading reading{Reading::Kind::endOfInput, 0};
+    readGuarded(in, [&] { reading = readNumber(in); });
+    return reading;
 }
 
 void waitForSymbol(std::istream& in)
 {
-    if (!readyToRead(in)) {
-        return;
-    }
-    try {
+    readGuarded(in, [&] {
         std::streambuf& buffer = *in.rdbuf();
         if (skipWhiteSpace(buffer) == endOfFile) {
             in.setstate(std::ios::eofbit);
         } else {
             buffer.sbumpc();
         }
-    } catch (...) {
-        readFailed(in);
-    }
+    });
 }
 
 }  // namespace dlist
