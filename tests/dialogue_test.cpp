@@ -2,6 +2,7 @@
 #include "dialogue.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <ostream>
 #include <sstream>
@@ -22,6 +23,7 @@ namespace {
 using transcript::closing;
 using transcript::listing;
 using transcript::pass;
+using Values = std::vector<std::int32_t>;
 
 class DialogueTest : public testing::Test {
 protected:
@@ -185,35 +187,34 @@ TEST(DialogueFlushTest, FlushesBeforeEveryReadAndAfterEveryListingLine)
     EXPECT_EQ(buffer.flushes(), expected);
 }
 
-TEST(DialogueConsoleFailureTest, ReadsNothingOnceTheOutputFails)
+TEST(DialogueConsoleFailureTest, ReadsNothingMoreOnceTheOutputFails)
 {
-    // The first prompt cannot be shown, so nobody is there to answer it.
-    std::istringstream in("1\n2\n-1\n");
-    FailingOutputBuffer buffer;
-    std::ostream out(&buffer);
-    std::ostringstream err;
-    Dialogue dialogue(in, out, err);
-    dialogue.run();
+    // How many flushes succeed, and what the dialogue has then read.
+    struct Case {
+        int goodFlushes;     // Flushes before the output fails.
+        const char* unread;  // The input left unread.
+        Values list;         // The list built.
+    };
+    const std::vector<Case> cases = {
+        // The first prompt cannot be shown, so nobody is there to answer it.
+        {0, "1\n2\n-1\n", {}},
+        // The first prompt is shown and the first value read; then the output
+        // fails at the end of the first listing line.
+        {1, "\n2\n-1\n", {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goodFlushes);
+        std::istringstream in("1\n2\n-1\n");
+        FailingOutputBuffer buffer(c.goodFlushes);
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        Dialogue dialogue(in, out, err);
+        dialogue.run();
 
-    EXPECT_TRUE(out.bad());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "1\n2\n-1\n");
-    EXPECT_TRUE(holds(dialogue.list(), {}));
-}
-
-TEST(DialogueConsoleFailureTest, ReadsNothingMoreOnceAListingLineCannotBeWritten)
-{
-    // The first prompt is shown, and the first value read; then the output
-    // fails at the end of the first listing line.
-    std::istringstream in("1\n2\n-1\n");
-    FailingOutputBuffer buffer(1);
-    std::ostream out(&buffer);
-    std::ostringstream err;
-    Dialogue dialogue(in, out, err);
-    dialogue.run();
-
-    EXPECT_TRUE(out.bad());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n2\n-1\n");
-    EXPECT_TRUE(holds(dialogue.list(), {1}));
+        EXPECT_TRUE(out.bad());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.unread);
+        EXPECT_TRUE(holds(dialogue.list(), c.list));
+    }
 }
 
 TEST(DialogueConsoleFailureTest, InputThatFailsEndsTheDialogueAsItsEndDoes)
