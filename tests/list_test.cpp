@@ -127,41 +127,62 @@ TEST_F(ListTest, StoresAnyValueIncludingDuplicates)
     EXPECT_TRUE(holds(empty_, {-1, -2, int32Min, int32Max, 0, 0}));
 }
 
+// A list and a plain model of it, changed in step.
+struct ModelledList {
+    List list;                       // The list under test.
+    std::deque<std::int32_t> model;  // What it must hold.
+
+    void addToHead(std::int32_t value)
+    {
+        list.addToHead(value);
+        model.push_front(value);
+    }
+
+    void addToTail(std::int32_t value)
+    {
+        list.addToTail(value);
+        model.push_back(value);
+    }
+
+    void deleteFromHead()
+    {
+        list.deleteFromHead();
+        if (!model.empty()) {
+            model.pop_front();
+        }
+    }
+
+    void deleteFromTail()
+    {
+        list.deleteFromTail();
+        if (!model.empty()) {
+            model.pop_back();
+        }
+    }
+};
+
 TEST(ListModelTest, RandomOperationsMatchADeque)
 {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> operation(0, 3);
     std::uniform_int_distribution<std::int32_t> value(int32Min, int32Max);
-    List list;
-    std::deque<std::int32_t> model;
+    ModelledList both;
     for (int step = 0; step < 2000; ++step) {
         switch (operation(random)) {
-        case 0: {
-            const std::int32_t v = value(random);
-            list.addToHead(v);
-            model.push_front(v);
+        case 0:
+            both.addToHead(value(random));
             break;
-        }
-        case 1: {
-            const std::int32_t v = value(random);
-            list.addToTail(v);
-            model.push_back(v);
+        case 1:
+            both.addToTail(value(random));
             break;
-        }
         case 2:
-            list.deleteFromHead();
-            if (!model.empty()) {
-                model.pop_front();
-            }
+            both.deleteFromHead();
             break;
         default:
-            list.deleteFromTail();
-            if (!model.empty()) {
-                model.pop_back();
-            }
+            both.deleteFromTail();
             break;
         }
-        ASSERT_TRUE(holds(list, Values(model.begin(), model.end()))) << "after step " << step;
+        ASSERT_TRUE(holds(both.list, Values(both.model.begin(), both.model.end()))) << "after step " << step;
     }
 }
 
@@ -253,42 +274,32 @@ TEST(ListingWriterTest, StaysRightWhateverChangesBetweenListings)
     std::uniform_int_distribution<int> operation(0, 9);
     std::uniform_int_distribution<std::int32_t> small(-30, 30);
     std::uniform_int_distribution<std::int32_t> any(int32Min, int32Max);
-    std::array<List, 2> lists;
-    std::array<std::deque<std::int32_t>, 2> models;
+    std::array<ModelledList, 2> lists;
     for (std::size_t step = 0; step < 3000; ++step) {
         const std::size_t which = step % 2;
-        List& list = lists[which];
-        std::deque<std::int32_t>& model = models[which];
+        ModelledList& both = lists[which];
         const std::int32_t value = step % 3 == 0 ? any(random) : small(random);
         switch (operation(random)) {
         case 0:
-            list.deleteFromHead();
-            if (!model.empty()) {
-                model.pop_front();
-            }
+            both.deleteFromHead();
             break;
         case 1:
-            list.deleteFromTail();
-            if (!model.empty()) {
-                model.pop_back();
-            }
+            both.deleteFromTail();
             break;
         case 2:
-            list.addToHead(value);
-            model.push_front(value);
+            both.addToHead(value);
             break;
         default:
             for (int i = which == 0 ? 1 : 8; i > 0; --i) {  // The second list grows past 5,000 values.
-                list.addToTail(value + i);
-                model.push_back(value + i);
+                both.addToTail(value + i);
             }
             break;
         }
         std::ostringstream out;
-        list.print(out);
-        ASSERT_EQ(out.str(), plainListing(model)) << "after step " << step;
+        both.list.print(out);
+        ASSERT_EQ(out.str(), plainListing(both.model)) << "after step " << step;
     }
-    EXPECT_GT(models[1].size(), 5000U);
+    EXPECT_GT(lists[1].model.size(), 5000U);
 }
 
 TEST(ListingWriterTest, FlushesAtTheEndOfEachValueLineOnly)
