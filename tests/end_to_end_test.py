@@ -113,7 +113,7 @@ class PipeTest(unittest.TestCase):
     def test_first_prompt_arrives_before_any_input(self):
         # Standard input stays open and empty: the prompt must be flushed, not
         # left in a buffer until the program ends.
-        with subprocess.Popen(RUNNER + [DLIST], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        with subprocess.Popen(command(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE) as process:
             seen = b""
             deadline = time.monotonic() + 20
@@ -274,7 +274,7 @@ class HugeLineTest(unittest.TestCase):
                         given.write(piece)
             with open(paths["in"], "rb") as given, open(paths["out"], "wb") as out, \
                     open(paths["err"], "wb") as err:
-                subprocess.run([sys.executable, "-I", "-S", "-c", MEASURE, paths["report"]] + RUNNER + [DLIST],
+                subprocess.run([sys.executable, "-I", "-S", "-c", MEASURE, paths["report"]] + command(),
                                stdin=given, stdout=out, stderr=err, timeout=600, check=True)
             with open(paths["out"], "rb") as out, open(paths["err"], "rb") as err, \
                     open(paths["report"], encoding="ascii") as report:
