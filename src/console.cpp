@@ -12,20 +12,27 @@ namespace dlist {
 namespace {
 
 // Writes the notice that `what` failed, with the reason `error` names.
-void report(std::ostream& err, const char* what, int error)
+void report(std::ostream& err, std::string_view what, int error)
 {
-    err << "dlist: " << what;
+    std::string notice = "dlist: ";
+    notice += what;
     if (error != 0) {
-        err << ": " << std::generic_category().message(error);
+        notice += ": " + std::generic_category().message(error);
     }
-    err << '\n';
+    notice += '\n';
+    writeNotice(err, notice);
 }
 
 }  // namespace
 
-int consoleStatus(std::istream& in, std::FILE* inFile, std::ostream& out, std::ostream& err)
+void writeNotice(std::ostream& err, std::string_view notice)
 {
-    const int readError = errno;
+    err.write(notice.data(), static_cast<std::streamsize>(notice.size()));
+    err.flush();
+}
+
+int consoleStatus(std::istream& in, std::FILE* inFile, int readError, std::ostream& out, std::ostream& err)
+{
     const bool inputFailed = in.bad() || (inFile != nullptr && std::ferror(inFile) != 0);
     const bool outputFailed = !out.flush();
     const int writeError = errno;
@@ -36,7 +43,6 @@ int consoleStatus(std::istream& in, std::FILE* inFile, std::ostream& out, std::o
     if (outputFailed) {
         report(err, "the output could not be written", writeError);
     }
-    err.flush();
     return inputFailed || outputFailed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 

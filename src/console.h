@@ -5,19 +5,28 @@
 
 #include <cstdio>
 #include <iosfwd>
+#include <string_view>
 
 namespace dlist {
+
+// Writes `notice`, one whole line, to `err` in one piece and flushes it, so
+// that an unbuffered error stream makes one write call of it and another
+// process's output on the same terminal or log cannot split it.
+void writeNotice(std::ostream& err, std::string_view notice);
 
 // Call right after the dialogue over `in` and `out` has ended: flushes `out`,
 // then writes one line to `err` for each way the console failed the dialogue,
 // with the system's reason:
 //  - the input could not be read: `in` is bad, or the C stream `inFile` that
-//    its buffer reads (null if none) met an error rather than the end;
-//  - the output could not be written: `out` failed, now or earlier.
-// The reason is errno as the failed read or write left it; since a failed
-// read, the dialogue has only written. Returns the exit status: EXIT_SUCCESS
-// when neither failed, EXIT_FAILURE otherwise.
-[[nodiscard]] int consoleStatus(std::istream& in, std::FILE* inFile, std::ostream& out, std::ostream& err);
+//    its buffer reads (null if none) met an error rather than the end; the
+//    reason is `readError`, errno as the failed read left it (0 if unknown);
+//  - the output could not be written: `out` failed, now or earlier; the
+//    reason is errno as the failed write left it, since after a failed write
+//    the dialogue neither reads nor writes.
+// Returns the exit status: EXIT_SUCCESS when neither failed, EXIT_FAILURE
+// otherwise.
+[[nodiscard]] int consoleStatus(
+    std::istream& in, std::FILE* inFile, int readError, std::ostream& out, std::ostream& err);
 
 }  // namespace dlist
 

@@ -1,9 +1,16 @@
 #include "dialogue.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
 #include <istream>
 #include <new>
 #include <ostream>
 #include <string_view>
+
+#include "console.h"
 
 namespace dlist {
 
@@ -17,6 +24,20 @@ constexpr std::string_view separator = "\n\n************************************
 constexpr std::string_view closingHeading = "And now the list contents: \n";
 constexpr std::string_view closingGap = "\n\n";
 constexpr std::string_view closingPrompt = "Input any symbol and press'ENTER' to escape...\n";
+constexpr std::string_view notANumberNotice = "dlist: the input was not a number; the rest of its line was ignored\n";
+
+// Says that `value` was not added for lack of memory. The notice is put
+// together on the stack: the heap has just failed.
+void reportNotAdded(std::ostream& err, std::int32_t value)
+{
+    constexpr std::string_view before = "dlist: out of memory; the value ";
+    constexpr std::string_view after = " was not added\n";
+    std::array<char, before.size() + 11 + after.size()> notice{};
+    char* const digits = std::copy(before.begin(), before.end(), notice.begin());
+    char* const end = std::to_chars(digits, digits + 11, value).ptr;
+    writeNotice(
+        err, {notice.data(), static_cast<std::size_t>(std::copy(after.begin(), after.end(), end) - notice.data())});
+}
 
 }  // namespace
 
@@ -47,13 +68,15 @@ void Dialogue::greet()
 Reading Dialogue::pass()
 {
     out_ << menu << prompt;
+    const bool wasGood = in_.good();
     const Reading reading = readValue(in_);
+    noteRead(wasGood);
     switch (reading.kind) {
     case Reading::Kind::number:
         apply(reading.value);
         break;
     case Reading::Kind::notANumber:
-        err_ << "dlist: the input was not a number; the rest of its line was ignored\n";
+        writeNotice(err_, notANumberNotice);
         break;
     case Reading::Kind::endOfInput:
         stopped_ = true;
@@ -75,7 +98,16 @@ void Dialogue::close()
     out_ << separator << closingHeading;
     list_.print(out_);
     out_ << closingGap << closingPrompt;
+    const bool wasGood = in_.good();
     waitForSymbol(in_);
+    noteRead(wasGood);
+}
+
+void Dialogue::noteRead(bool wasGood) noexcept
+{
+    if (wasGood && !in_.good()) {
+        readError_ = errno;
+    }
 }
 
 void Dialogue::apply(std::int32_t value)
@@ -88,7 +120,7 @@ void Dialogue::apply(std::int32_t value)
         try {
             list_.addToTail(value);
         } catch (const std::bad_alloc&) {
-            err_ << "dlist: out of memory; the value " << value << " was not added\n";
+            reportNotAdded(err_, value);
         }
     }
 }

@@ -58,9 +58,18 @@ public:
     // The list built so far.
     [[nodiscard]] const List& list() const noexcept { return list_; }
 
+    // errno as the read that ended the input left it, so that a failed read
+    // is reported with its own reason even when a write fails after it; 0
+    // while the input has not ended.
+    [[nodiscard]] int readError() const noexcept { return readError_; }
+
 private:
     // Acts on a value that was read.
     void apply(std::int32_t value);
+
+    // Call right after a read; `wasGood` tells whether the input could be
+    // read before it. Keeps errno if this read ended the input.
+    void noteRead(bool wasGood) noexcept;
 
     std::istream& in_;            // Where the typed values come from.
     std::ostream& out_;           // Where the dialogue and listings go.
@@ -68,6 +77,7 @@ private:
     std::ostream* const oldTie_;  // The stream `in_` was tied to before.
     List list_;                   // The list being built.
     bool stopped_ = false;        // Whether the stop value or the end of input was read.
+    int readError_ = 0;           // errno as the read that ended the input left it.
 };
 
 }  // namespace dlist

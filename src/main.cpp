@@ -17,6 +17,7 @@ int main()
     static std::array<char, std::size_t{1} << 20> outputBuffer;
     std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
 
-    dlist::Dialogue(std::cin, std::cout, std::cerr).run();
-    return dlist::consoleStatus(std::cin, stdin, std::cout, std::cerr);
+    dlist::Dialogue dialogue(std::cin, std::cout, std::cerr);
+    dialogue.run();
+    return dlist::consoleStatus(std::cin, stdin, dialogue.readError(), std::cout, std::cerr);
 }

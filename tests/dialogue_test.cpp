@@ -1,17 +1,21 @@
 // Tests of the whole console dialogue, driven through string streams.
 #include "dialogue.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "console.h"
 #include "failing_buffers.h"
 #include "list_assertions.h"
 #include "recording_buffer.h"
@@ -215,6 +219,37 @@ TEST(DialogueConsoleFailureTest, ReadsNothingMoreOnceTheOutputFails)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.unread);
         EXPECT_TRUE(holds(dialogue.list(), c.list));
     }
+}
+
+TEST(DialogueConsoleFailureTest, FinishedRightAfterAPassWhoseOutputFailed)
+{
+    std::istringstream in("1\n2\n");
+    FailingOutputBuffer buffer(1);  // The prompt is shown; the listing line fails.
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    Dialogue dialogue(in, out, err);
+    dialogue.greet();
+    EXPECT_EQ(dialogue.pass(), (Reading{Reading::Kind::number, 1}));
+    EXPECT_TRUE(dialogue.finished());
+}
+
+TEST(DialogueConsoleFailureTest, KeepsTheReadsOwnErrorWhenAWriteFailsAfterIt)
+{
+    // The second read fails with EIO; the listing line after it fails with
+    // ENOSPC, which must not be taken for the read's reason.
+    FailingInputBuffer input("1 ", EIO);
+    std::istream in(&input);
+    FailingOutputBuffer buffer(4, ENOSPC);  // Two prompts and one listing's two lines.
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    Dialogue dialogue(in, out, err);
+    dialogue.run();
+
+    EXPECT_EQ(dialogue.readError(), EIO);
+    EXPECT_EQ(consoleStatus(in, nullptr, dialogue.readError(), out, err), EXIT_FAILURE);
+    EXPECT_EQ(err.str(), "dlist: the input could not be read: " + std::generic_category().message(EIO) +
+                             "\ndlist: the output could not be written: " + std::generic_category().message(ENOSPC) +
+                             "\n");
 }
 
 TEST(DialogueConsoleFailureTest, InputThatFailsEndsTheDialogueAsItsEndDoes)

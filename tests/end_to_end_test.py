@@ -14,8 +14,10 @@ are no POSIX signals.
 """
 
 import argparse
+import errno
 import os
 import random
+import resource
 import select
 import shlex
 import signal
@@ -110,6 +112,18 @@ class PipeTest(unittest.TestCase):
         self.assertIn(b"not a number", done.stderr)
         self.assertEqual(done.returncode, 0)
 
+    def test_ctrl_z(self):
+        done = run(b"5\x1a6\n-1\nx\n")
+        self.assertEqual(done.returncode, 0)
+        if WINDOWS:
+            # Standard input is read in text mode, where Ctrl-Z ends it.
+            self.assertEqual(done.stdout, transcript([[5], [5]]))
+            self.assertEqual(done.stderr, b"")
+        else:
+            # An ordinary byte, and no number can start with it.
+            self.assertEqual(done.stdout, transcript([[5], [5], [5]]))
+            self.assertEqual(done.stderr.count(b"not a number"), 1)
+
     def test_first_prompt_arrives_before_any_input(self):
         # Standard input stays open and empty: the prompt must be flushed, not
         # left in a buffer until the program ends.
@@ -177,6 +191,29 @@ class ConsoleFailureTest(unittest.TestCase):
                 self.assertReported(run(b"1 2\n-1\nx\n", stdout=full), b"the output could not be written")
         with self.subTest("closed"):
             self.assertReported(self.run_silent(redirections=">&-"), b"the output could not be written")
+
+    def test_input_and_output_failing_each_for_its_own_reason(self):
+        if WINDOWS:
+            self.skipTest("POSIX resource limits")
+
+        def limit_output_files():
+            # A write past 200 bytes fails with EFBIG, rather than ending dlist by SIGXFSZ.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200))
+
+        with tempfile.TemporaryDirectory() as folder:
+            cases = {
+                "a directory": ("< " + shlex.quote(folder), errno.EISDIR),
+                "closed": ("<&-", errno.EBADF),
+            }
+            for name, (redirections, read_error) in cases.items():
+                with self.subTest(name), open(os.path.join(folder, "out"), "wb") as out:
+                    # The first prompt fits in the limit, and is shown before the read fails.
+                    done = run(None, redirections=redirections, stdout=out, preexec_fn=limit_output_files)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual(done.stderr.decode().splitlines(), [
+                        "dlist: the input could not be read: " + os.strerror(read_error),
+                        "dlist: the output could not be written: " + os.strerror(errno.EFBIG)])
 
     def test_broken_pipe(self):
         if WINDOWS:

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ReadValueTest,
         ReadCase{"0X1f;", number(31), ";"},
         ReadCase{"-0x1", number(-1), ""},
         ReadCase{"0x10", number(16), ""},
+        ReadCase{"0xabcdef", number(11259375), ""},
+        ReadCase{"0XABCDEF", number(11259375), ""},
         ReadCase{"12abc", number(12), "abc"},
         ReadCase{"00x5", number(0), "x5"},
         ReadCase{"2147483647", number(int32Max), ""},
@@ -185,6 +187,48 @@ TEST(ReaderTest, ReadsSeveralNumbersFromOneLineInTurn)
     EXPECT_EQ(readValue(in), number(9));
     EXPECT_EQ(readValue(in), endOfInput);
     EXPECT_EQ(readValue(in), endOfInput);
+}
+
+// Serves its pieces in turn; an empty piece is an end of the input, after
+// which more follows, as at a terminal where Ctrl-D is typed and then more.
+class ResumingBuffer : public std::streambuf {
+public:
+    explicit ResumingBuffer(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (next_ == pieces_.size()) {
+            return traits_type::eof();
+        }
+        std::string& piece = pieces_[next_++];
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): a get area is given by pointers.
+        setg(piece.data(), piece.data(), piece.data() + piece.size());
+        return piece.empty() ? traits_type::eof() : traits_type::to_int_type(piece.front());
+    }
+
+private:
+    std::vector<std::string> pieces_;  // What is served, in turn.
+    std::size_t next_ = 0;             // The first piece not yet served.
+};
+
+TEST(ReaderTest, TheEndOfTheInputIsFinalEvenIfTheBufferResumes)
+{
+    // The end met while discarding a line that is not a number, and the end
+    // met while skipping white space, are both recorded on the stream.
+    for (const std::string& first : {"abc"s, "7 "s}) {
+        SCOPED_TRACE(first);
+        ResumingBuffer buffer({first, "", "5\n"});
+        std::istream in(&buffer);
+        (void)readValue(in);
+        if (first == "7 ") {
+            EXPECT_EQ(readValue(in), endOfInput);
+        }
+        EXPECT_TRUE(in.eof());
+        EXPECT_EQ(readValue(in), endOfInput);
+        waitForSymbol(in);
+        EXPECT_EQ(buffer.sgetc(), '5');
+    }
 }
 
 TEST(ReaderTest, FlushesTheTiedOutputBeforeEveryRead)
