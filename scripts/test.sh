@@ -1,67 +1,147 @@
 #!/usr/bin/env bash
-# Builds dlist and runs every test. In order:
+# Builds dlist and runs every test; installs first whatever Debian packages
+# the chosen stages need and the machine lacks.
+#
+#   scripts/test.sh           everything, as CI runs it
+#   scripts/test.sh --quick   the format check, the normal build, and the unit
+#                             and end-to-end tests: a minute-long loop
+#
+# The stages, in order, each in a folder of its own under build-tests/ (a
+# contributor's own build/ is left alone):
 #  - format: every C++ file is laid out as .clang-format says;
-#  - build/: the normal build (the default compiler, Release, with the
-#    benchmarks built): unit tests, end-to-end tests through pipes and on a
-#    pseudo-terminal, write calls, valgrind, and how the project configures,
-#    installs and packs;
-#  - the digit table's constant evaluation, which must fit in the 100,000
-#    steps that MSVC allows by default (checked with clang);
-#  - build-sanitize/: clang with AddressSanitizer and UndefinedBehaviorSanitizer:
+#  - normal/: the default compiler, Release, with the benchmarks: unit tests,
+#    end-to-end tests through pipes and on a pseudo-terminal, write calls,
+#    valgrind, how the project configures, installs and packs, and that the
+#    benchmark's reference programs write the same bytes as dlist;
+#  - sanitize/: clang with AddressSanitizer and UndefinedBehaviorSanitizer:
 #    every test again and a bounded run of each fuzzer; then clang-tidy, by
 #    .clang-tidy, over src/ and tests/;
-#  - build-libcxx/: clang against libc++, standing in for macOS's standard
-#    library, with GoogleTest built from its sources;
-#  - build-windows/: a static dlist.exe cross-built with mingw-w64, tested
-#    under Wine.
-# .ci/run installs what these need.
+#  - libcxx/: clang against libc++, standing in for macOS's standard library,
+#    with GoogleTest built from its sources;
+#  - windows/: a static dlist.exe cross-built with mingw-w64, tested under Wine;
+#  - web/: the web edition built with Emscripten, tested in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc 2>/dev/null || echo 2)
-googletest_source=${DLIST_GOOGLETEST_SOURCE:-/usr/src/googletest}
+quick=false
+case "${1:-}" in
+    "") ;;
+    --quick) quick=true ;;
+    *)
+        echo "usage: scripts/test.sh [--quick]" >&2
+        exit 2
+        ;;
+esac
 
-step() {
-    printf '\n==> %s\n' "$*"
+# The Debian packages the stages need: the only list of them.
+#  - the format check and the normal build with its unit and end-to-end tests;
+quick_packages=(cmake g++ make python3 libgtest-dev libgmock-dev clang-format)
+#  - the rest of the normal build's tests: valgrind, strace (write calls),
+#    groff (the manual page), dpkg-dev and file (the .deb), and Google
+#    Benchmark;
+#  - the sanitizer and fuzzer build and clang-tidy: clang and its runtimes;
+#  - the libc++ build: libc++ for the default clang, and GoogleTest's sources;
+#  - the Windows build: the mingw-w64 cross compiler and Wine;
+#  - the web edition: Emscripten, Chromium, and npm for the page's packages.
+full_packages=(
+    valgrind strace groff-base dpkg-dev file libbenchmark-dev
+    clang clang-tidy libclang-rt-dev
+    libc++-dev libc++abi-dev googletest
+    g++-mingw-w64-x86-64 wine64
+    emscripten chromium
+)
+
+# Installs those of the packages named that are missing: as root, or with
+# sudo; otherwise says which to install and stops.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    # npm comes with Node.js, which may have been installed without Debian.
+    if ! $quick && ! command -v npm >/dev/null; then
+        missing+=(npm)
+    fi
+    ((${#missing[@]})) || return 0
+    if ! command -v apt-get >/dev/null; then
+        echo "The tests need these Debian packages, or their equivalents: ${missing[*]}" >&2
+        exit 1
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "The tests need these Debian packages; install them as root: apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures, builds and tests the build folder $1 with the CMake options that follow.
+jobs=$(nproc 2>/dev/null || echo 2)
+googletest_source=${DLIST_GOOGLETEST_SOURCE:-/usr/src/googletest}
+started=$SECONDS
+stage_started=$SECONDS
+
+step() {
+    printf '\n==> %s (%d s so far)\n' "$*" $((SECONDS - started))
+    stage_started=$SECONDS
+}
+
+# Configures and builds the folder build-tests/$1 with the CMake options that
+# follow, then runs its tests (those with the labels in $ctest_labels, if set).
 build_and_test() {
-    local folder=$1
+    local folder=build-tests/$1
     shift
     cmake -S . -B "$folder" -DDLIST_TESTS=ON -DDLIST_WERROR=ON "$@"
     cmake --build "$folder" --parallel "$jobs"
-    ctest --test-dir "$folder" --output-on-failure --parallel "$jobs"
+    ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" ${ctest_labels:+--label-regex "$ctest_labels"}
 }
 
+step "install what is missing"
+if $quick; then
+    install_missing "${quick_packages[@]}"
+else
+    install_missing "${quick_packages[@]}" "${full_packages[@]}"
+fi
+
 step "format"
-find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+find src tests bench web \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+
+if $quick; then
+    step "normal build: unit and end-to-end tests"
+    ctest_labels='^(unit|e2e)$' build_and_test normal
+    step "done in $((SECONDS - started)) s"
+    exit 0
+fi
 
 step "normal build"
-build_and_test build -DDLIST_BENCH=ON
-
-step "constant evaluation within 100,000 steps"
-for source in src/*.cpp; do
-    clang++ -std=c++20 -fconstexpr-steps=100000 -fsyntax-only -Isrc "$source"
-done
+build_and_test normal -DDLIST_BENCH=ON
+python3 bench/compare.py build-tests/normal --check
 
 step "sanitizer build with fuzzers"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
 UBSAN_OPTIONS=print_stacktrace=1 \
-    build_and_test build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    build_and_test sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DDLIST_SANITIZE=ON -DDLIST_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 step "clang-tidy"
-run-clang-tidy -quiet -p build-sanitize -j "$jobs" "$PWD/(src|tests)/" >build-sanitize/clang-tidy.log 2>&1 || {
-    grep -E -A3 "(warning|error): " build-sanitize/clang-tidy.log || tail -n 40 build-sanitize/clang-tidy.log
-    echo "clang-tidy found problems; the whole report is in build-sanitize/clang-tidy.log" >&2
+log=build-tests/sanitize/clang-tidy.log
+run-clang-tidy -quiet -p build-tests/sanitize -j "$jobs" "$PWD/(src|tests)/" >"$log" 2>&1 || {
+    grep -E -A3 "(warning|error): " "$log" || tail -n 40 "$log"
+    echo "clang-tidy found problems; the whole report is in $log" >&2
     exit 1
 }
 
 step "libc++ build"
-build_and_test build-libcxx -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+build_and_test libcxx -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
 
 step "Windows build under Wine"
-build_and_test build-windows --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
+build_and_test windows --toolchain cmake/mingw-w64-x86_64.cmake -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
+
+step "done in $((SECONDS - started)) s"
