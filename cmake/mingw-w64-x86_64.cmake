@@ -21,7 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No DLLs of the compiler's runtime to ship beside the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Debian installs wine64 in Wine's library folder, not on the PATH.
+# Debian installs wine64 in Wine's library folder, not on the PATH. The tests
+# (tests/CMakeLists.txt) read these two variables to share one Wine session.
 find_program(DLIST_WINE64 wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 set(DLIST_WINE_ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all)
 if(DLIST_WINE64)
