@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <iosfwd>
 
-namespace dlist {
+#include "node.h"
 
-// One element of a List: the stored number and the links to its neighbours.
-struct Node {
-    std::int32_t value;  // The stored number; any value, duplicates allowed.
-    Node* next;          // The following node, toward the tail; null on the last node.
-    Node* prev;          // The preceding node, toward the head; null on the first node.
-};
+namespace dlist {
 
 // A doubly linked list that allocates one node per added value and releases
 // it when the value is deleted or the list is destroyed.

@@ -10,10 +10,15 @@
 int main()
 {
     // Standard output is flushed before every read and after every listing
-    // line, and each flush point should be one write call. stdio's usual
-    // buffer of a few KiB would split the long line of a long list into
-    // several; this one holds a line of 80,000 values. Untouched pages of it
-    // cost no memory.
+    // line, and each flush point should be one write call. The listing hands
+    // each line to the stream in one piece. Where the standard streams can
+    // leave stdio (libstdc++), a piece that large goes out in one write call
+    // straight from the listing's buffer, together with what the stream
+    // holds, rather than being copied into stdio's buffer first.
+    std::ios::sync_with_stdio(false);
+    // Where they cannot, they write through stdout, whose usual buffer of a
+    // few KiB would split a long line into several writes; this one holds a
+    // line of 80,000 values. Untouched pages of it cost no memory.
     static std::array<char, std::size_t{1} << 20> outputBuffer;
     std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
 
