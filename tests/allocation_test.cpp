@@ -1,10 +1,13 @@
 // Tests of node allocation: one node per added value, every node released,
 // and an allocation that fails leaves the list and the dialogue intact.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +15,7 @@
 #include "allocation_fault.h"
 #include "dialogue.h"
 #include "list.h"
-#include "list_assertions.h"
+#include "list_gtest.h"
 #include "transcript.h"
 
 namespace dlist::test {
@@ -104,6 +107,58 @@ TEST(FailedAllocationTest, DialogueSaysSoAndGoesOnWithTheNextValue)
     EXPECT_EQ(out.str(), greeting + pass(one) + pass(one) + pass(both) + pass(both) + closing(both));
     EXPECT_EQ(err.str(), "dlist: out of memory; the value 2 was not added\n");
     EXPECT_TRUE(holds(dialogue.list(), {1, 3}));
+}
+
+// An output buffer over room set aside beforehand, so that writing to it
+// allocates nothing.
+class PreparedBuffer : public std::streambuf {
+public:
+    explicit PreparedBuffer(std::size_t room) : room_(room)
+    {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): a put area is given by pointers.
+        setp(room_.data(), room_.data() + room_.size());
+    }
+
+    // Everything written so far.
+    [[nodiscard]] std::string text() const { return {pbase(), pptr()}; }
+
+private:
+    std::vector<char> room_;  // Where the text goes.
+};
+
+TEST(FailedAllocationTest, AListingThatCannotKeepAnythingIsStillRight)
+{
+    // On a fresh thread nothing is kept for listing yet, and with every
+    // allocation of 1 KiB or more failing nothing can be: each value is
+    // formatted afresh, into a small buffer handed over piece by piece.
+    List list;
+    std::ostringstream expected;
+    expected << "---List looking from the head-------\n";
+    for (std::int32_t value = -1000; value < 2000; ++value) {
+        list.addToTail(value * 7919);
+        expected << (value == -1000 ? "" : ", ") << value * 7919;
+    }
+    expected << "\n---List looking from the tail-------\n";
+    for (std::int32_t value = 1999; value >= -1000; --value) {
+        expected << value * 7919 << (value == -1000 ? "\n" : ", ");
+    }
+
+    std::vector<std::string> listed;
+    std::thread([&] {
+        for (const std::size_t failFrom : {std::size_t{1024}, std::size_t{0}, std::size_t{1024}}) {
+            PreparedBuffer buffer(expected.str().size());
+            std::ostream out(&buffer);
+            allocation_fault::failAllocationsFrom(failFrom);
+            list.print(out);
+            allocation_fault::failAllocationsFrom(0);
+            listed.push_back(buffer.text());
+        }
+    }).join();
+
+    ASSERT_EQ(listed.size(), 3U);
+    for (const std::string& text : listed) {
+        EXPECT_EQ(text, expected.str());
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -17,7 +18,7 @@
 
 #include "console.h"
 #include "failing_buffers.h"
-#include "list_assertions.h"
+#include "list_gtest.h"
 #include "recording_buffer.h"
 #include "transcript.h"
 
@@ -27,7 +28,7 @@ namespace {
 using transcript::closing;
 using transcript::listing;
 using transcript::pass;
-using Values = std::vector<std::int32_t>;
+using transcript::Values;
 
 class DialogueTest : public testing::Test {
 protected:
@@ -61,64 +62,54 @@ TEST_F(DialogueTest, StopAtTheFirstPrompt)
     EXPECT_EQ(err_.str(), "");
 }
 
-TEST_F(DialogueTest, AppendsDeletesFromHeadAndStops)
+// A typed input, and the whole dialogue it gives.
+struct SessionCase {
+    const char* name;           // What the session shows.
+    std::string input;          // What is typed.
+    std::vector<Values> shown;  // The list after each pass.
+    std::string notices;        // What goes to the error stream.
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out)
 {
-    const std::string fourFive = listing("4, 5", "5, 4");
-    EXPECT_EQ(run("3\n4\n-2\n5\n-1\n"), "Begin\n" + pass(listing("3", "3")) + pass(listing("3, 4", "4, 3")) +
-                                            pass(listing("4", "4")) + pass(fourFive) + pass(fourFive) +
-                                            closing(fourFive));
-    EXPECT_EQ(err_.str(), "");
+    *out << c.name;
 }
 
-TEST_F(DialogueTest, DeleteOnAnEmptyListChangesNothing)
+class DialogueSessionTest : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(DialogueSessionTest, WritesEveryPassAndTheClosingBlock)
 {
-    EXPECT_EQ(run("-2\n-1\n"), "Begin\n" + pass("") + pass("") + closing(""));
-    EXPECT_EQ(err_.str(), "");
+    const SessionCase& c = GetParam();
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    std::ostringstream err;
+    Dialogue(in, out, err).run();
+    EXPECT_EQ(out.str(), transcript::whole(c.shown));
+    EXPECT_EQ(err.str(), c.notices);
 }
 
-TEST_F(DialogueTest, ReadsSeveralValuesTypedOnOneLine)
-{
-    const std::string all = listing("7, 8, 9", "9, 8, 7");
-    EXPECT_EQ(run("7 8 9\n-1\n"),
-        "Begin\n" + pass(listing("7", "7")) + pass(listing("7, 8", "8, 7")) + pass(all) + pass(all) + closing(all));
-}
+constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 
-TEST_F(DialogueTest, ClampsLongNumbersAndSplitsThemAtFifteenCharacters)
-{
-    const std::string both = listing("2147483647, 11111", "11111, 2147483647");
-    const std::string all = listing("2147483647, 11111, -2147483648", "-2147483648, 11111, 2147483647");
-    EXPECT_EQ(run("11111111111111111111\n-99999999999 -1\n"),
-        "Begin\n" + pass(listing("2147483647", "2147483647")) + pass(both) + pass(all) + pass(all) + closing(all));
-    EXPECT_EQ(err_.str(), "");
-}
-
-TEST_F(DialogueTest, ChoosesTheBaseByPrefix)
-{
-    const std::string both = listing("16, 15", "15, 16");
-    EXPECT_EQ(run("0x10 017 -0x1\n"), "Begin\n" + pass(listing("16", "16")) + pass(both) + pass(both) + closing(both));
-}
-
-TEST_F(DialogueTest, EndOfInputActsAsStop)
-{
-    const std::string all = listing("1, 2, 3", "3, 2, 1");
-    EXPECT_EQ(run("1 2 3"),
-        "Begin\n" + pass(listing("1", "1")) + pass(listing("1, 2", "2, 1")) + pass(all) + pass(all) + closing(all));
-    EXPECT_EQ(err_.str(), "");
-}
-
-TEST_F(DialogueTest, EmptyInputRunsOnePassAndCloses)
-{
-    EXPECT_EQ(run(""), "Begin\n" + pass("") + closing(""));
-    EXPECT_EQ(err_.str(), "");
-}
-
-TEST_F(DialogueTest, NotANumberKeepsTheListSkipsTheLineAndSaysSo)
-{
-    const std::string five = listing("5", "5");
-    const std::string both = listing("5, 6", "6, 5");
-    EXPECT_EQ(run("5\nabc 7\n6\n-1\n"), "Begin\n" + pass(five) + pass(five) + pass(both) + pass(both) + closing(both));
-    EXPECT_EQ(err_.str(), "dlist: the input was not a number; the rest of its line was ignored\n");
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sessions, DialogueSessionTest,
+    testing::Values(
+        SessionCase{"appends, deletes from the head and stops", "3\n4\n-2\n5\n-1\n",
+            {{3}, {3, 4}, {4}, {4, 5}, {4, 5}}, ""},
+        SessionCase{"a delete on an empty list changes nothing", "-2\n-1\n", {{}, {}}, ""},
+        SessionCase{"several values typed on one line", "7 8 9\n-1\n",
+            {{7}, {7, 8}, {7, 8, 9}, {7, 8, 9}}, ""},
+        SessionCase{"long numbers clamped and split at fifteen characters",
+            "11111111111111111111\n-99999999999 -1\n",
+            {{int32Max}, {int32Max, 11111}, {int32Max, 11111, int32Min}, {int32Max, 11111, int32Min}}, ""},
+        SessionCase{"the base chosen by the prefix", "0x10 017 -0x1\n", {{16}, {16, 15}, {16, 15}}, ""},
+        SessionCase{"the end of the input acts as the stop value", "1 2 3",
+            {{1}, {1, 2}, {1, 2, 3}, {1, 2, 3}}, ""},
+        SessionCase{"an empty input runs one pass and closes", "", {{}}, ""},
+        SessionCase{"not a number keeps the list, skips the line and says so", "5\nabc 7\n6\n-1\n",
+            {{5}, {5}, {5, 6}, {5, 6}},
+            "dlist: the input was not a number; the rest of its line was ignored\n"}));
+// clang-format on
 
 TEST_F(DialogueTest, ClosingWaitSkipsBlankLinesAndTakesOneCharacter)
 {

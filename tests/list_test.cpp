@@ -9,11 +9,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "list_assertions.h"
+#include "list_gtest.h"
 #include "recording_buffer.h"
 
 namespace dlist::test {
@@ -62,10 +63,16 @@ TEST_F(ListTest, AddToTailOnEmptyListGivesOneNodeThatIsBothEnds)
     EXPECT_EQ(node->prev, nullptr);
 }
 
-TEST_F(ListTest, AddToTailAppendsInOrder)
+TEST(ListBuildTest, AddToTailLinksEachNewNodeAfterTheLast)
 {
-    EXPECT_TRUE(holds(three_, {1, 2, 3}));
-    EXPECT_EQ(three_.lastNode()->value, 3);
+    List list;
+    Values expected;
+    for (const std::int32_t value : {1, 2, 3}) {
+        list.addToTail(value);
+        expected.push_back(value);
+        EXPECT_TRUE(holds(list, expected));
+        EXPECT_EQ(list.lastNode()->value, value);
+    }
 }
 
 TEST_F(ListTest, AddToHeadPrepends)
@@ -84,30 +91,40 @@ TEST_F(ListTest, AddToHeadPrepends)
     EXPECT_TRUE(holds(empty_, {9}));
 }
 
-TEST_F(ListTest, DeleteFromHead)
+// A deletion at one end of a list, and what it leaves.
+struct DeleteCase {
+    const char* name;        // Which end, and what the list held.
+    void (List::*remove)();  // The deletion.
+    Values before;           // What the list held.
+    Values after;            // What it holds after the deletion.
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* out)
 {
-    three_.deleteFromHead();
-    EXPECT_TRUE(holds(three_, {2, 3}));
-
-    one_.deleteFromHead();
-    EXPECT_TRUE(holds(one_, {}));
-
-    empty_.deleteFromHead();
-    EXPECT_TRUE(holds(empty_, {}));
+    *out << c.name;
 }
 
-TEST_F(ListTest, DeleteFromTail)
+class ListDeleteTest : public testing::TestWithParam<DeleteCase> {};
+
+TEST_P(ListDeleteTest, UnlinksOneNodeAtItsEnd)
 {
-    three_.deleteFromTail();
-    EXPECT_TRUE(holds(three_, {1, 2}));
-    EXPECT_EQ(three_.lastNode()->value, 2);
-
-    one_.deleteFromTail();
-    EXPECT_TRUE(holds(one_, {}));
-
-    empty_.deleteFromTail();
-    EXPECT_TRUE(holds(empty_, {}));
+    const DeleteCase& c = GetParam();
+    List list;
+    fill(list, c.before);
+    (list.*c.remove)();
+    EXPECT_TRUE(holds(list, c.after));
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Ends, ListDeleteTest,
+    testing::Values(
+        DeleteCase{"head of three", &List::deleteFromHead, {1, 2, 3}, {2, 3}},
+        DeleteCase{"head of one", &List::deleteFromHead, {7}, {}},
+        DeleteCase{"head of none", &List::deleteFromHead, {}, {}},
+        DeleteCase{"tail of three", &List::deleteFromTail, {1, 2, 3}, {1, 2}},
+        DeleteCase{"tail of one", &List::deleteFromTail, {7}, {}},
+        DeleteCase{"tail of none", &List::deleteFromTail, {}, {}}));
+// clang-format on
 
 TEST_F(ListTest, EmptiedListStartsAgainLikeANewOne)
 {
@@ -300,6 +317,101 @@ TEST(ListingWriterTest, StaysRightWhateverChangesBetweenListings)
         ASSERT_EQ(out.str(), plainListing(both.model)) << "after step " << step;
     }
     EXPECT_GT(lists[1].model.size(), 5000U);
+}
+
+// Runs `work` on a thread of its own, whose listing starts with nothing kept
+// from earlier listings, and waits for it.
+template <class Work>
+void onFreshThread(Work work)
+{
+    std::thread(work).join();
+}
+
+// A value listed at a place, then another listed at the same place.
+struct ReplacedValue {
+    std::int32_t first;   // What the place held.
+    std::int32_t second;  // What it holds next.
+};
+
+TEST(ListingWriterTest, AValueReplacedAtItsPlaceIsListedAsItIsNow)
+{
+    // Each second value differs from the first in one byte only.
+    const std::vector<ReplacedValue> cases = {
+        {65541, 5},                // 0x00010005, 0x00000005: the third byte.
+        {0x01020304, 0x01020305},  // The first byte.
+        {0x01020304, 0x01020404},  // The second byte.
+        {0x01020304, 0x01030304},  // The third byte.
+        {0x01020304, 0x02020304},  // The fourth byte.
+        {-1, 0x7fffffff},          // Only the sign bit.
+    };
+    for (const ReplacedValue& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        ModelledList both;
+        both.addToTail(c.first);
+        std::ostringstream before;
+        both.list.print(before);
+        ASSERT_EQ(before.str(), plainListing(both.model));
+
+        both.deleteFromHead();
+        both.addToTail(c.second);
+        std::ostringstream after;
+        both.list.print(after);
+        EXPECT_EQ(after.str(), plainListing(both.model));
+    }
+}
+
+TEST(ListingWriterTest, FirstListingOnAThreadOfManyZerosShowsThemAll)
+{
+    // Zeros, the value an entry holds before anything is listed, so that
+    // every place is served from what an entry starts as.
+    ModelledList zeros;
+    for (int i = 0; i < 5000; ++i) {
+        zeros.addToTail(0);
+    }
+    std::string first;
+    std::string second;
+    onFreshThread([&] {
+        std::ostringstream out;
+        zeros.list.print(out);
+        first = out.str();
+        out.str("");
+        zeros.list.print(out);
+        second = out.str();
+    });
+    EXPECT_EQ(first, plainListing(zeros.model));
+    EXPECT_EQ(second, first);
+}
+
+TEST(ListingWriterTest, StaysRightAsTheListGrowsPastEachStepOfWhatIsKept)
+{
+    // The list is changed at both ends between listings and grows by one
+    // value a listing, from below 1,024 values to past 3,072, so that it
+    // passes each step at which what is kept for it grows, and its lines
+    // pass 16 KiB and 32 KiB.
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<std::int32_t> any(int32Min, int32Max);
+    std::size_t listed = 0;
+    std::string wrong;
+    onFreshThread([&] {
+        ModelledList both;
+        for (int i = 0; i < 1000; ++i) {
+            both.addToTail(any(random));
+        }
+        while (both.model.size() < 3100) {
+            both.addToTail(any(random));
+            both.addToTail(any(random));
+            both.deleteFromHead();
+            std::ostringstream out;
+            both.list.print(out);
+            if (out.str() != plainListing(both.model)) {
+                wrong = "after " + std::to_string(both.model.size()) + " values";
+                return;
+            }
+            ++listed;
+        }
+    });
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(listed, 2100U);
 }
 
 TEST(ListingWriterTest, FlushesAtTheEndOfEachValueLineOnly)

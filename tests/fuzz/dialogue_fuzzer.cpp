@@ -15,7 +15,7 @@
 
 #include "dialogue.h"
 #include "discarding_buffer.h"
-#include "list_checks.h"
+#include "list_invariants.h"
 
 namespace dlist::test {
 namespace {

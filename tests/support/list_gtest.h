@@ -1,6 +1,7 @@
-// A googletest assertion on a List's links and contents.
-#ifndef DLIST_TESTS_LIST_ASSERTIONS_H
-#define DLIST_TESTS_LIST_ASSERTIONS_H
+// The googletest assertion on a List, built on the plain checks of
+// list_invariants.h: for the googletest programs only.
+#ifndef DLIST_TESTS_LIST_GTEST_H
+#define DLIST_TESTS_LIST_GTEST_H
 
 #include <cstdint>
 #include <string>
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "list.h"
-#include "list_checks.h"
+#include "list_invariants.h"
 
 namespace dlist::test {
 
@@ -27,4 +28,4 @@ inline testing::AssertionResult holds(const List& list, const std::vector<std::i
 
 }  // namespace dlist::test
 
-#endif  // DLIST_TESTS_LIST_ASSERTIONS_H
+#endif  // DLIST_TESTS_LIST_GTEST_H

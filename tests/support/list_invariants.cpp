@@ -1,4 +1,4 @@
-#include "list_checks.h"
+#include "list_invariants.h"
 
 #include <cstddef>
 

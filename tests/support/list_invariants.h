@@ -1,6 +1,7 @@
-// Checks of a List's link structure, shared by the tests and the fuzzers.
-#ifndef DLIST_TESTS_LIST_CHECKS_H
-#define DLIST_TESTS_LIST_CHECKS_H
+// Plain checks of a List's link structure, without googletest, so that the
+// fuzzers and the benchmarks can use them as well as the tests.
+#ifndef DLIST_TESTS_LIST_INVARIANTS_H
+#define DLIST_TESTS_LIST_INVARIANTS_H
 
 #include <cstdint>
 #include <string>
@@ -21,4 +22,4 @@ std::vector<std::int32_t> valuesOf(const List& list);
 
 }  // namespace dlist::test
 
-#endif  // DLIST_TESTS_LIST_CHECKS_H
+#endif  // DLIST_TESTS_LIST_INVARIANTS_H

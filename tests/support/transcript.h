@@ -3,7 +3,10 @@
 #ifndef DLIST_TESTS_TRANSCRIPT_H
 #define DLIST_TESTS_TRANSCRIPT_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dlist::test::transcript {
 
@@ -31,6 +34,32 @@ inline std::string pass(const std::string& shown)
 inline std::string closing(const std::string& shown)
 {
     return separator + "And now the list contents: \n" + shown + "\n\nInput any symbol and press'ENTER' to escape...\n";
+}
+
+// The values of a list, from head to tail.
+using Values = std::vector<std::int32_t>;
+
+// The listing of a list holding `values`; nothing for an empty list.
+inline std::string listing(const Values& values)
+{
+    std::string forward;
+    std::string backward;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        forward += (i == 0 ? "" : ", ") + std::to_string(values[i]);
+        backward += (i == 0 ? "" : ", ") + std::to_string(values[values.size() - 1 - i]);
+    }
+    return listing(forward, backward);
+}
+
+// The whole dialogue whose passes end with the list holding, in turn, each of
+// `shownAfterEachPass`; the closing block shows the last of them.
+inline std::string whole(const std::vector<Values>& shownAfterEachPass)
+{
+    std::string text = greeting;
+    for (const Values& values : shownAfterEachPass) {
+        text += pass(listing(values));
+    }
+    return text + closing(shownAfterEachPass.empty() ? "" : listing(shownAfterEachPass.back()));
 }
 
 }  // namespace dlist::test::transcript
