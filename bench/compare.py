@@ -1,42 +1,53 @@
 #!/usr/bin/env python3
-"""Times dlist against the walk limit, an output floor and a plain baseline.
+"""Times dlist against the walk limit at several list lengths.
 
-Usage: bench/compare.py [BUILD_DIR] [--runs N] [--values N]
+Usage: bench/compare.py [BUILD_DIR] [--values N,N,...] [--runs N]
+                        [--candidate NAME=PROGRAM ...] [--check]
 
-Generates the benchmark session (3,000 random values by default) and checks
-that the four programs write the same bytes for it:
+For each length it generates the benchmark session (that many random 32-bit
+values, about one in twenty of them -2) and checks that every program writes
+the same bytes for it (the floor and the baseline at the lengths they are
+timed at):
   - dlist;
   - limit (bench/limit.cpp): dlist's walks, with each node carrying its text
     already formatted, and one write call per flush point;
   - floor (bench/floor.cpp): the values in an array, formatted with
     std::to_chars, and one write call per flush point;
-  - baseline (bench/baseline.cpp): the dialogue written the plain way.
-Then it runs them in turn, alternating, each writing to /dev/null and into a
-pipe (to a reader that throws the bytes away), and reports each program's
-median time as a multiple of the limit's, and its write calls (counted with
-strace, where present). Last, it measures how much dlist's peak resident size
-grows per value it holds, between sessions that leave 2,000 and 10,000 values
-in the list. Exits 1 when a target is missed.
+  - baseline (bench/baseline.cpp): the dialogue written the plain way;
+  - each --candidate: another build of dlist, say, to compare with this one.
+Then it runs dlist, the candidates and the limit in turn, alternating, each
+writing to /dev/null and into a pipe (to a reader that throws the bytes
+away), and reports each one's median time as a multiple of the limit's. The
+floor and the baseline, which are slow on long lists, are timed at the
+lengths up to 3,000 only. It also counts dlist's write calls (with strace,
+where present) against the flush points, and measures the peak resident
+bytes per held value: the peak after a session that leaves the length's
+number of values in the list, less the peak after one that leaves none,
+divided by that number. Exits 1 when a target is missed.
+
+With --check, it only checks on a short session that the programs write the
+same bytes, and times nothing.
 """
 
 import argparse
+import hashlib
 import os
+import random
 import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-FAREWELL = b"Input any symbol and press'ENTER' to escape...\n"
-
-LIMIT_TARGET = 1.2     # dlist's time, at most, as a multiple of the limit's.
+LIMIT_TARGET = 1.1     # dlist's time, at most, as a multiple of the limit's.
 BASELINE_TARGET = 0.6  # dlist's time, at most, as a multiple of the baseline's.
-BYTES_TARGET = 48      # Peak resident bytes, at most, per value held.
+BYTES_TARGET = 64      # Peak resident bytes, at most, per value held, at the longest length.
+SLOW_REFERENCES_UP_TO = 3000  # The longest session the floor and baseline are timed on.
+PEAK_RUNS = 7          # Runs whose median peak resident size is taken.
 
-PROGRAMS = ("dlist", "limit", "floor", "baseline")
+REFERENCES = ("limit", "floor", "baseline")
 SINKS = ("/dev/null", "a pipe")
 
 
@@ -65,8 +76,26 @@ def wall_time(program, session, sink):
 
 
 def output_of(program, session):
-    with open(session, "rb") as given:
-        return subprocess.run([program], stdin=given, capture_output=True, check=True).stdout
+    """The digest and size of what `program` writes on `session`, and its
+    flush points: a prompt, a listing heading (each is followed by a listing
+    line) and the closing wait. Read as it comes: a long session writes
+    gigabytes."""
+    patterns = (b"......", b"---List looking from the ")
+    digest = hashlib.sha256()
+    size = 0
+    found = 1
+    carries = [b""] * len(patterns)
+    with open(session, "rb") as given, subprocess.Popen([program], stdin=given, stdout=subprocess.PIPE) as process:
+        while chunk := process.stdout.read(1 << 20):
+            digest.update(chunk)
+            size += len(chunk)
+            for i, pattern in enumerate(patterns):
+                # A match cannot lie within the carry alone, which is shorter than the pattern.
+                found += (carries[i] + chunk).count(pattern)
+                carries[i] = chunk[-(len(pattern) - 1):]
+        if process.wait() != 0:
+            raise RuntimeError(f"{program} failed on {session}")
+    return digest.hexdigest(), size, found
 
 
 def write_calls(program, session):
@@ -85,30 +114,49 @@ def write_calls(program, session):
                        if fields and fields[-1] in ("write", "writev") and re.fullmatch(r"\d+", fields[3]))
 
 
-def peak_at_closing_wait(program, values):
-    """dlist's peak resident size in KiB, read while it waits for the closing
-    character after a session that leaves `values` in the list."""
-    session = b"".join(b"%d\n" % (1000000 + i) for i in range(values)) + b"-1\n"
-    with subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as process:
-        def write_session():
-            process.stdin.write(session)
-            process.stdin.flush()
+def peak_kib(build, program, session):
+    """`program`'s peak resident size in KiB on `session`, writing to
+    /dev/null, as bench/peak.cpp measures it."""
+    with open(session, "rb") as given:
+        done = subprocess.run([os.path.join(build, "bench", "dlist_peak"), program], stdin=given,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    return int(done.stderr)
 
-        writer = threading.Thread(target=write_session)
-        writer.start()
-        tail = b""
-        while not tail.endswith(FAREWELL):
-            chunk = process.stdout.read1(1 << 20)
-            if not chunk:
-                raise RuntimeError("dlist ended before its closing wait")
-            tail = (tail + chunk)[-len(FAREWELL):]
-        writer.join()
-        with open(f"/proc/{process.pid}/status", encoding="ascii") as status:
-            peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
-        process.stdin.write(b"x\n")
-        process.stdin.close()
-        process.stdout.read()
-        return peak
+
+def bytes_per_value(build, program, folder, values):
+    """Peak resident bytes per value held after a session that leaves
+    `values` random values in the list, over one that leaves none."""
+    draw = random.Random(values)
+    held = os.path.join(folder, f"held-{values}")
+    empty = os.path.join(folder, "held-0")
+    with open(held, "wb") as out:
+        numbers = (draw.randrange(-2**31, 2**31) for _ in range(values))
+        out.write(b"".join(b"%d\n" % n for n in numbers if n not in (-1, -2)) + b"-1\nx\n")
+    with open(empty, "wb") as out:
+        out.write(b"-1\nx\n")
+    # The kernel counts resident pages per thread and adds them up only now
+    # and then, so a peak can be off by some hundred KiB: take medians.
+    def peak(session):
+        return statistics.median(peak_kib(build, program, session) for _ in range(PEAK_RUNS))
+
+    return (peak(held) - peak(empty)) * 1024 / values
+
+
+def make_session(build, folder, values):
+    session = os.path.join(folder, f"session-{values}")
+    with open(session, "wb") as out:
+        subprocess.run([os.path.join(build, "bench", "dlist_make_session"), str(values)], stdout=out, check=True)
+    return session
+
+
+def check_same_bytes(paths, names, session):
+    """Exits unless each of `names` writes what dlist writes on `session`;
+    returns the size of that output and its flush points."""
+    digest, size, flush_points = output_of(paths["dlist"], session)
+    for name in names:
+        if output_of(paths[name], session)[0] != digest:
+            sys.exit(f"{name} does not write the same bytes as dlist")
+    return size, flush_points
 
 
 def verdict(ok):
@@ -118,61 +166,72 @@ def verdict(ok):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build", help="the build folder (default: build)")
-    parser.add_argument("--runs", type=int, default=11, help="runs of each program to each sink (at least 5)")
-    parser.add_argument("--values", type=int, default=3000, help="values in the session")
+    parser.add_argument("--values", default="1000,3000,10000,20000",
+                        help="the list lengths, comma-separated (default: 1000,3000,10000,20000)")
+    parser.add_argument("--runs", type=int, default=7, help="runs of each program to each sink (at least 5)")
+    parser.add_argument("--candidate", action="append", default=[], metavar="NAME=PROGRAM",
+                        help="another program to time against the limit, as dlist is")
+    parser.add_argument("--check", action="store_true", help="only check that the programs write the same bytes")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("--runs must be at least 5")
+    lengths = [int(n) for n in args.values.split(",")]
 
-    paths = {name: os.path.join(args.build, "bench", f"dlist_{name}") for name in PROGRAMS}
-    paths["dlist"] = os.path.join(args.build, "dlist")
+    paths = {"dlist": os.path.join(args.build, "dlist")}
+    for candidate in args.candidate:
+        name, _, program = candidate.partition("=")
+        paths[name] = os.path.abspath(program)
+    paths.update({name: os.path.join(args.build, "bench", f"dlist_{name}") for name in REFERENCES})
+    timed = [name for name in paths if name not in REFERENCES]
+
     with tempfile.TemporaryDirectory() as folder:
-        session = os.path.join(folder, "session")
-        with open(session, "wb") as out:
-            subprocess.run([os.path.join(args.build, "bench", "dlist_make_session"), str(args.values)],
-                           stdout=out, check=True)
+        if args.check:
+            check_same_bytes(paths, list(paths), make_session(args.build, folder, 200))
+            print("The reference programs write the same bytes as dlist on a session of 200 values.")
+            return 0
 
-        expected = output_of(paths["dlist"], session)
-        for name in PROGRAMS[1:]:
-            if output_of(paths[name], session) != expected:
-                sys.exit(f"{name} does not write the same bytes as dlist")
-        flush_points = expected.count(b"......") + expected.count(b"---List looking from the ") + 1
-        print(f"session: {args.values:,} values; each program writes {len(expected):,} bytes "
-              f"at {flush_points:,} flush points")
+        rows = []
+        met = True
+        for values in lengths:
+            session = make_session(args.build, folder, values)
+            names = timed + ["limit"] + (["floor", "baseline"] if values <= SLOW_REFERENCES_UP_TO else [])
+            size, flush_points = check_same_bytes(paths, names, session)
+            times = {(name, sink): [] for name in names for sink in SINKS}
+            for _ in range(args.runs):
+                for sink in SINKS:
+                    for name in names:
+                        times[name, sink].append(wall_time(paths[name], session, sink))
+            median = {key: statistics.median(runs) for key, runs in times.items()}
+            spread = {key: (min(runs) / median["limit", key[1]], max(runs) / median["limit", key[1]])
+                      for key, runs in times.items()}
+            calls = write_calls(paths["dlist"], session)
+            per_value = {name: bytes_per_value(args.build, paths[name], folder, values) for name in timed + ["limit"]}
+            for name in names:
+                ratios = [median[name, sink] / median["limit", sink] for sink in SINKS]
+                rows.append((values, name, ratios, [spread[name, sink] for sink in SINKS],
+                             calls if name == "dlist" else None, flush_points, per_value.get(name)))
+                if name == "dlist":
+                    met &= max(ratios) <= LIMIT_TARGET
+                    if values == max(lengths):
+                        met &= per_value[name] <= BYTES_TARGET
+                    if "baseline" in names:
+                        met &= max(median[name, s] / median["baseline", s] for s in SINKS) <= BASELINE_TARGET
+            limit_ms = ", ".join(f"{median['limit', sink] * 1000:.1f} ms to {sink}" for sink in SINKS)
+            print(f"{values:,} values: {size:,} bytes at {flush_points:,} flush points; the limit: {limit_ms}",
+                  flush=True)
 
-        times = {(name, sink): [] for name in PROGRAMS for sink in SINKS}
-        for _ in range(args.runs):
-            for sink in SINKS:
-                for name in PROGRAMS:
-                    times[name, sink].append(wall_time(paths[name], session, sink))
-        calls = {name: write_calls(paths[name], session) for name in PROGRAMS}
-
-    median = {key: statistics.median(runs) for key, runs in times.items()}
-    ratio = {key: median[key] / median["limit", key[1]] for key in median}
-    print(f"\nMedian time of {args.runs} runs as a multiple of the limit's, and write calls:\n")
-    print("| program | to /dev/null | into a pipe | write calls |")
-    print("|---|---:|---:|---:|")
-    for name in PROGRAMS:
-        count = "no strace" if calls[name] is None else f"{calls[name]:,}"
-        print(f"| {name} | {ratio[name, SINKS[0]]:.2f} | {ratio[name, SINKS[1]]:.2f} | {count} |")
-    print("\nThe limit's median times: " + ", ".join(
-        f"{median['limit', sink] * 1000:.1f} ms to {sink}" for sink in SINKS))
-
-    to_limit = max(ratio["dlist", sink] for sink in SINKS)
-    to_baseline = max(median["dlist", sink] / median["baseline", sink] for sink in SINKS)
-    few, many = 2000, 10000
-    small = peak_at_closing_wait(paths["dlist"], few)
-    large = peak_at_closing_wait(paths["dlist"], many)
-    per_value = (large - small) * 1024 / (many - few)
-
-    print()
-    print(f"dlist / limit, the larger of the two:    {to_limit:.2f}  "
-          f"(target at most {LIMIT_TARGET}: {verdict(to_limit <= LIMIT_TARGET)})")
-    print(f"dlist / baseline, the larger of the two: {to_baseline:.2f}  "
-          f"(target at most {BASELINE_TARGET}: {verdict(to_baseline <= BASELINE_TARGET)})")
-    print(f"peak resident size: {small} KiB holding {few:,} values, {large} KiB holding {many:,}: "
-          f"{per_value:.1f} bytes per value (target at most {BYTES_TARGET}: {verdict(per_value <= BYTES_TARGET)})")
-    met = to_limit <= LIMIT_TARGET and to_baseline <= BASELINE_TARGET and per_value <= BYTES_TARGET
+    print(f"\nMedian time of {args.runs} runs as a multiple of the limit's (min-max in brackets), "
+          "write calls, and peak resident bytes per held value:\n")
+    print("| values | program | to /dev/null | into a pipe | write calls / flush points | bytes per value |")
+    print("|---:|---|---:|---:|---:|---:|")
+    for values, name, ratios, spreads, calls, flush_points, per_value in rows:
+        cells = [f"{r:.2f} ({lo:.2f}-{hi:.2f})" for r, (lo, hi) in zip(ratios, spreads)]
+        count = "" if name != "dlist" else ("no strace" if calls is None else f"{calls:,} / {flush_points:,}")
+        held = "" if per_value is None else f"{per_value:.1f}"
+        print(f"| {values:,} | {name} | {cells[0]} | {cells[1]} | {count} | {held} |")
+    print(f"\nTargets: dlist at most {LIMIT_TARGET} times the limit at every length, at most {BASELINE_TARGET} "
+          f"times the baseline, and at most {BYTES_TARGET} bytes per value at {max(lengths):,} values: "
+          f"{verdict(met)}")
     return 0 if met else 1
 
 
