@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "decimal.h"
 #include "node.h"
 
 namespace dlist {
@@ -28,10 +28,13 @@ constexpr std::string_view tailHeading = "---List looking from the tail-------\n
 constexpr std::size_t maxTextLength = 11;
 
 // Writes the text of `value` at `out`, which must have room for
-// maxTextLength bytes; returns its end.
+// maxTextLength bytes; returns its end. The memo leaves little to format, a
+// value that is new at its place, so the standard formatting is fast enough:
+// a table of digit groups gained about 1% of a session's time, within the
+// spread from run to run.
 char* writeText(char* out, std::int32_t value) noexcept
 {
-    return decimal::writeDecimal(out, value);
+    return std::to_chars(out, out + maxTextLength, value).ptr;
 }
 
 // The text of the values listed last, by their place in the line.
