@@ -1,0 +1,140 @@
+// dlist in a web page: the console dialogue over the page's terminal, and,
+// after every pass, the list's two link chains handed to the page to draw.
+#include <emscripten.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+
+#include "dialogue.h"
+#include "node.h"
+#include "page_streams.h"
+
+namespace {
+
+using dlist::Node;
+
+// What the last pass changed, as the page highlights it.
+enum class Change : std::int32_t {
+    none = 0,         // Nothing: a stop, a notice, or a delete on an empty list.
+    addedAtTail = 1,  // A node was appended.
+    deletedHead = 2,  // The first node was deleted.
+};
+
+// How many nodes at each end of a chain the page is given: it draws those,
+// and says how many lie between.
+constexpr std::size_t endNodes = 6;
+
+// The nodes of one chain that the page is given: an id and a value each, for
+// all of them when there are at most 2 * endNodes, otherwise for the first
+// and the last endNodes. Held in place, so that drawing allocates nothing
+// and goes on when memory has run out.
+struct Chain {
+    std::array<std::int32_t, 4 * endNodes> links{};  // Id, value, id, value, ...
+    int shown = 0;                                   // How many nodes `links` holds.
+    std::int32_t length = 0;                         // How many nodes the chain has.
+
+    void add(const Node* node)
+    {
+        links.at(2 * static_cast<std::size_t>(shown)) =
+            static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(node));
+        links.at(2 * static_cast<std::size_t>(shown) + 1) = node->value;
+        ++shown;
+    }
+};
+
+// The chain met following `link` from `node`.
+template <Node* Node::*link>
+Chain walk(const Node* node)
+{
+    Chain chain;
+    std::array<const Node*, endNodes> last{};  // The last endNodes met, round robin.
+    std::size_t met = 0;
+    for (; node != nullptr; node = node->*link, ++met) {
+        if (met < endNodes) {
+            chain.add(node);
+        }
+        last.at(met % endNodes) = node;
+    }
+    for (std::size_t i = met <= 2 * endNodes ? endNodes : met - endNodes; i < met; ++i) {
+        chain.add(last.at(i % endNodes));
+    }
+    chain.length = static_cast<std::int32_t>(met);
+    return chain;
+}
+
+// Hands the page the list as it is in memory, and what the last pass changed:
+// the nodes of the forward chain and of the backward chain, each an id and a
+// value, and each chain's length. The page draws what it is given. (No arrow
+// functions here: the preprocessor would split "=>" apart.)
+// clang-format off
+// NOLINTNEXTLINE: Emscripten's macros define JavaScript functions.
+EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forwardLength,
+                         const std::int32_t* backward, int backwardShown, int backwardLength, int change), {
+    function chain(links, count) {
+        const words = HEAP32.subarray(links >> 2, (links >> 2) + 2 * count);
+        const nodes = [];
+        for (let i = 0; i < count; ++i) {
+            nodes.push({id: words[2 * i], value: words[2 * i + 1]});
+        }
+        return nodes;
+    }
+    Module.page.draw({
+        forward: chain(forward, forwardShown),
+        backward: chain(backward, backwardShown),
+        forwardLength: forwardLength,
+        backwardLength: backwardLength,
+        change: change
+    });
+});
+// clang-format on
+
+// Walks the list both ways, from its ends, and hands both chains to the page.
+void draw(const dlist::List& list, Change change)
+{
+    const Chain forward = walk<&Node::next>(list.firstNode());
+    const Chain backward = walk<&Node::prev>(list.lastNode());
+    drawOnPage(forward.links.data(), forward.shown, forward.length, backward.links.data(), backward.shown,
+        backward.length, static_cast<int>(change));
+}
+
+// How many nodes the list holds.
+std::size_t lengthOf(const dlist::List& list)
+{
+    std::size_t length = 0;
+    for (const Node* node = list.firstNode(); node != nullptr; node = node->next) {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+// Runs one whole dialogue over the page's terminal; the page calls it anew
+// for every run, in a fresh instance of this module.
+extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
+{
+    dlist::web::PageInputBuffer input;
+    dlist::web::PageOutputBuffer output(dlist::web::PageOutputBuffer::Stream::output);
+    dlist::web::PageOutputBuffer notices(dlist::web::PageOutputBuffer::Stream::notices);
+    std::istream in(&input);
+    std::ostream out(&output);
+    std::ostream err(&notices);
+
+    dlist::Dialogue dialogue(in, out, err);
+    dialogue.greet();
+    draw(dialogue.list(), Change::none);
+    while (!dialogue.finished()) {
+        const std::size_t before = lengthOf(dialogue.list());
+        dialogue.pass();
+        const std::size_t after = lengthOf(dialogue.list());
+        draw(dialogue.list(), after > before   ? Change::addedAtTail
+                              : after < before ? Change::deletedHead
+                                               : Change::none);
+    }
+    dialogue.close();
+    out.flush();
+    err.flush();
+}
