@@ -144,4 +144,13 @@ build_and_test libcxx -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 step "Windows build under Wine"
 build_and_test windows --toolchain cmake/mingw-w64-x86_64.cmake -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
 
+step "web edition in Chromium"
+# Debian's Emscripten runs its JavaScript tools with Node.js modules from
+# Debian's own module folder.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+emcmake cmake -S . -B build-tests/web -DDLIST_TESTS=ON -DDLIST_WERROR=ON \
+    -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist"
+cmake --build build-tests/web --parallel "$jobs"
+ctest --test-dir build-tests/web --output-on-failure
+
 step "done in $((SECONDS - started)) s"

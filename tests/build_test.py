@@ -101,8 +101,8 @@ class BuildTest(unittest.TestCase):
 
         ran = subprocess.run([os.path.join(self.build, "consumer")], capture_output=True, timeout=60, check=False)
         self.assertEqual(ran.returncode, 0)
-        self.assertEqual(ran.stdout, b"---List looking from the head-------\n1, 2\n"
-                                     b"---List looking from the tail-------\n2, 1\n")
+        self.assertIn(b"And now the list contents: \n---List looking from the head-------\n1, 2\n"
+                      b"---List looking from the tail-------\n2, 1\n", ran.stdout)
 
 
 if __name__ == "__main__":

@@ -1,13 +1,9 @@
-// Uses dlist's list from another project's program.
-#include <iostream>
-
-#include "list.h"
+// Runs the dlist that the parent project built on a short session.
+#include <cstdlib>
+#include <string>
 
 int main()
 {
-    dlist::List list;
-    list.addToTail(1);
-    list.addToTail(2);
-    list.print(std::cout);
-    return std::cout ? 0 : 1;
+    const std::string command = std::string("printf '1 2\\n-1\\nx\\n' | '") + DLIST_PROGRAM + "'";
+    return std::system(command.c_str()) == 0 ? 0 : 1;
 }

@@ -13,17 +13,11 @@
   const statusElement = document.getElementById("status");
   const restartButton = document.getElementById("restart");
 
-  const terminal = new Terminal({
-    convertEol: true, cursorBlink: true, rows: 24, cols: 80, scrollback: 5000,
-    fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: 14,
-    theme: { background: "#1d1f21", foreground: "#e0e0e0" },
-  });
-  terminal.open(terminalElement);
-
   const NOTICE_COLOUR = "\x1b[1;33m";
   const PLAIN = "\x1b[0m";
 
-  let run = null;  // The current run of the program.
+  let run = null;         // The current run of the program.
+  let lastDrawTime = 0;   // How long the last drawing took, in milliseconds.
 
   // One run of the program, from its first prompt to the closing character.
   function newRun() {
@@ -46,6 +40,9 @@
   // Resolves the promises of settled() if the program now waits for input
   // with nothing left to read, or has ended.
   function checkSettled() {
+    if (run.waiting && performance.getEntriesByName("dlist: first prompt").length === 0) {
+      performance.mark("dlist: first prompt");
+    }
     if (run.ended || (run.waiting && run.pending.length === 0)) {
       const settlers = run.settlers;
       run.settlers = [];
@@ -141,18 +138,37 @@
 
     // Draws the list as the program found it in memory.
     draw(list) {
+      const start = performance.now();
       DlistDrawing.render(drawingElement, list);
+      lastDrawTime = performance.now() - start;
     },
   };
 
+  // The first instance starts compiling at once, while the terminal is built.
+  let nextModule = createModule();
+
+  const terminal = new Terminal({
+    convertEol: true, cursorBlink: true, rows: 24, cols: 80, scrollback: 5000,
+    fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: 14,
+    theme: { background: "#1d1f21", foreground: "#e0e0e0" },
+  });
+  terminal.open(terminalElement);
+
+  // A fresh instance of the program.
+  function createModule() {
+    return createDlist({ page, print: () => {}, printErr: (text) => console.warn(text) });
+  }
+
   // Starts a fresh run of the program in a fresh instance of it.
   async function start() {
+    nextModule ??= createModule();
     const thisRun = newRun();
     run = thisRun;
     terminal.reset();
     statusElement.textContent = "Running: type numbers and press Enter.";
     restartButton.hidden = true;
-    const module = await createDlist({ page, print: () => {}, printErr: (text) => console.warn(text) });
+    const module = await nextModule;
+    nextModule = null;
     if (run !== thisRun) {
       return;  // Started again meanwhile.
     }
@@ -186,6 +202,7 @@
     },
     ended() { return run.ended; },
     restart() { start(); return window.dlist.settled(); },
+    drawTime() { return lastDrawTime; },
     module() { return run.module; },
   };
 

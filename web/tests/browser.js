@@ -13,11 +13,12 @@ const TYPES = {
 
 // Serves the folder `root` on 127.0.0.1, on a port of the system's choice;
 // resolves with the server, whose `url` is the site's address.
-function serve(root) {
+function serve(folder) {
+  const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = path.join(root, path.normalize(wanted === "/" ? "/index.html" : wanted));
-    if (!file.startsWith(path.resolve(root) + path.sep)) {
+    if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }

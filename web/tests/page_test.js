@@ -183,7 +183,7 @@ describe("served on 127.0.0.1", () => {
     const taken = await page.evaluate(() => {
       const module = window.dlist.module();
       const blocks = [];
-      for (const size of [1 << 20, 1 << 12, 16]) {
+      for (const size of [1 << 20, 1 << 16, 1 << 12, 256, 16, 1]) {
         for (let block = module._malloc(size); block; block = module._malloc(size)) {
           blocks.push(block);
         }

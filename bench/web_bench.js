@@ -1,0 +1,130 @@
+// Times the web edition in headless Chromium: the time from opening the page
+// to the first prompt, from pasting a line of 1,000 numbers to the final
+// drawing, the drawing of one pass at 10 and at 10,000 nodes, and the site's
+// size, raw and gzipped. Each time is the median of several runs.
+//
+// Usage: node bench/web_bench.js SITE_FOLDER [RUNS]
+// (with NODE_PATH naming the npm packages' node_modules, as the web build
+// installs them: build-web/web/npm/node_modules)
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { chromium } = require("playwright-core");
+const { serve, launchOptions } = require("../web/tests/browser.js");
+
+const TARGETS = { firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024 };
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.dlist !== undefined);
+  // Milliseconds from the start of the navigation to the first prompt, as
+  // the page marks it.
+  const shown = await page.evaluate(async () => {
+    await window.dlist.settled();
+    return performance.getEntriesByName("dlist: first prompt")[0].startTime;
+  });
+  return { page, shown };
+}
+
+// The drawing of a list of `length` nodes, given as the program gives it: the
+// ends of both chains, at most six nodes each.
+async function drawingTime(page, length) {
+  return page.evaluate((n) => {
+    const ends = Array.from({ length: Math.min(n, 12) }, (_, i) => (i < 6 ? i + 1 : n - 11 + i));
+    const nodes = ends.map((value) => ({ id: value * 16, value }));
+    const list = { forward: nodes, backward: [...nodes].reverse(), forwardLength: n, backwardLength: n, change: 1 };
+    const svg = document.getElementById("drawing");
+    const times = [];
+    for (let i = 0; i < 200; ++i) {
+      const start = performance.now();
+      DlistDrawing.render(svg, list);
+      svg.getBBox();  // Have the layout done, as the screen will.
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return times[100];
+  }, length);
+}
+
+function siteSize(folder) {
+  let raw = 0;
+  let gzipped = 0;
+  for (const name of fs.readdirSync(folder)) {
+    const data = fs.readFileSync(path.join(folder, name));
+    raw += data.length;
+    gzipped += zlib.gzipSync(data, { level: 9 }).length;
+  }
+  return { raw, gzipped };
+}
+
+async function main() {
+  const site = process.argv[2];
+  const runs = Number(process.argv[3] ?? 7);
+  const browser = await chromium.launch(launchOptions());
+  const server = await serve(site);
+  try {
+    await measure(site, runs, browser, server);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+async function measure(site, runs, browser, server) {
+  const firstPrompt = [];
+  const paste = [];
+  const pasteDraws = [];
+  const draw10 = [];
+  const draw10000 = [];
+  const line = Array.from({ length: 1000 }, (_, i) => i + 1).join(" ") + "\n";
+  for (let run = 0; run < runs; ++run) {
+    const { page, shown } = await openPage(browser, server.url);
+    firstPrompt.push(shown);
+    const [elapsed, drawn] = await page.evaluate(async (typed) => {
+      const start = performance.now();
+      window.dlist.type(typed);
+      await window.dlist.settled();
+      return [performance.now() - start, window.dlist.drawing().length];
+    }, line);
+    if (drawn !== 1000) {
+      throw new Error(`the final drawing shows ${drawn} nodes, not 1,000`);
+    }
+    paste.push(elapsed);
+    pasteDraws.push(await page.evaluate(() => window.dlist.drawTime()));
+    draw10.push(await drawingTime(page, 10));
+    draw10000.push(await drawingTime(page, 10000));
+    await page.close();
+  }
+
+  const size = siteSize(site);
+  const figures = [
+    ["opening the page to the first prompt", median(firstPrompt), "ms", TARGETS.firstPrompt],
+    ["pasting 1,000 numbers to the final drawing", median(paste), "ms", TARGETS.paste],
+    ["the last drawing of that paste (1,000 nodes)", median(pasteDraws), "ms", TARGETS.drawing],
+    ["drawing one pass at 10 nodes", median(draw10), "ms", TARGETS.drawing],
+    ["drawing one pass at 10,000 nodes", median(draw10000), "ms", TARGETS.drawing],
+  ];
+  console.log(`Medians of ${runs} runs in headless Chromium:\n`);
+  console.log("| figure | measured | target |");
+  console.log("|---|---:|---:|");
+  let met = true;
+  for (const [name, value, unit, target] of figures) {
+    console.log(`| ${name} | ${value.toFixed(value < 10 ? 2 : 0)} ${unit} | at most ${target} ${unit} |`);
+    met &&= value <= target;
+  }
+  console.log(`| the site, raw | ${(size.raw / 1024).toFixed(0)} KB | |`);
+  console.log(`| the site, gzipped | ${(size.gzipped / 1024).toFixed(0)} KB | at most 400 KB |`);
+  met &&= size.gzipped <= TARGETS.gzipped;
+  console.log(`\nTargets: ${met ? "met" : "MISSED"}`);
+  process.exitCode = met ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
