@@ -31,7 +31,9 @@ namespace dlist::web {
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the room for a wait is raw
 // memory, handed back and forth with Asyncify's allocations.
-PageInputBuffer::PageInputBuffer() : waitReserve_(std::malloc(waitRoom)) {}
+PageInputBuffer::PageInputBuffer() : waitReserve_(std::malloc(waitRoom))
+{
+}
 
 PageInputBuffer::~PageInputBuffer()
 {
