@@ -1,6 +1,5 @@
 #include "dialogue.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -32,11 +31,16 @@ void reportNotAdded(std::ostream& err, std::int32_t value)
 {
     constexpr std::string_view before = "dlist: out of memory; the value ";
     constexpr std::string_view after = " was not added\n";
-    std::array<char, before.size() + 11 + after.size()> notice{};
-    char* const digits = std::copy(before.begin(), before.end(), notice.begin());
-    char* const end = std::to_chars(digits, digits + 11, value).ptr;
-    writeNotice(
-        err, {notice.data(), static_cast<std::size_t>(std::copy(after.begin(), after.end(), end) - notice.data())});
+    std::array<char, 11> digits{};  // A sign and ten digits.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): to_chars takes a range of pointers.
+    const char* const digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const std::string_view text(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data()));
+    std::array<char, before.size() + digits.size() + after.size()> notice{};
+    std::size_t length = 0;
+    for (const std::string_view part : {before, text, after}) {
+        length += part.copy(&notice.at(length), part.size());
+    }
+    writeNotice(err, {notice.data(), length});
 }
 
 }  // namespace
