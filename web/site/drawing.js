@@ -11,7 +11,8 @@ window.DlistDrawing = (() => {
   const PITCH = 116;   // From one box to the next.
   const LEFT = 96;     // Room for the null that the first node's prev points at.
   const TOP = 64;      // The boxes' top edge.
-  const GAP_WIDTH = 96;
+  const GAP_WIDTH = 124;
+  const SPACE = PITCH - BOX.width;  // Between two boxes, for the arrows.
 
   // Makes an SVG element with the given attributes and children.
   function make(name, attributes = {}, ...children) {
@@ -35,7 +36,7 @@ window.DlistDrawing = (() => {
       places.set(node.id, x);
       x += PITCH;
       if (i + 1 === gapAfter) {
-        x += GAP_WIDTH + PITCH - BOX.width;
+        x += GAP_WIDTH + SPACE;
       }
     });
     const gap = gapAfter < 0 ? null : { x: LEFT + gapAfter * PITCH, hidden: forwardLength - forward.length };
@@ -71,7 +72,7 @@ window.DlistDrawing = (() => {
         const next = places.get(nodes[i + 1].id) ?? from;
         to = forward ? next : next + BOX.width;
       } else if (gap && i + 1 === half) {
-        to = forward ? gap.x + (PITCH - BOX.width) : gap.x + GAP_WIDTH + (PITCH - BOX.width);
+        to = forward ? gap.x : gap.x + GAP_WIDTH;
       } else {
         to = forward ? from + 36 : from - 36;
         svg.append(nullMark(forward ? to + 22 : to - 22, y, kind));
@@ -82,7 +83,7 @@ window.DlistDrawing = (() => {
       // Out of the gap, into the first node drawn after it.
       const next = places.get(nodes[half]?.id);
       if (next !== undefined) {
-        const from = forward ? gap.x + GAP_WIDTH + (PITCH - BOX.width) : gap.x + (PITCH - BOX.width);
+        const from = forward ? gap.x + GAP_WIDTH : gap.x;
         svg.append(make("line", {
           class: `link ${kind} from-gap`, x1: from, y1: y, x2: forward ? next : next + BOX.width, y2: y,
           "marker-end": `url(#arrow-${kind})`,
@@ -136,15 +137,16 @@ window.DlistDrawing = (() => {
     const height = TOP + BOX.height + 44;
     const shownWidth = Math.max(width, 320);
     svg.setAttribute("viewBox", `0 0 ${shownWidth} ${height}`);
-    svg.setAttribute("width", shownWidth);
-    svg.setAttribute("height", height);
+    // Drawn at its size, or smaller to fit the pane.
+    svg.style.width = "100%";
+    svg.style.maxWidth = `${shownWidth}px`;
+    svg.style.height = "auto";
     svg.setAttribute("aria-label", describe(list));
     svg.dataset.length = String(forwardLength);
 
     if (change === 2) {
       // Where the deleted first node was.
-      svg.append(make("text", { class: "deleted", x: LEFT / 2, y: TOP + BOX.height + 36, "text-anchor": "middle" },
-        "first node deleted"));
+      svg.append(make("text", { class: "deleted", x: 8, y: TOP + BOX.height + 36 }, "first node deleted"));
     }
     forward.forEach((node, i) => {
       const x = places.get(node.id);
@@ -160,8 +162,8 @@ window.DlistDrawing = (() => {
     });
     if (gap) {
       svg.append(make("g", { class: "gap", "data-hidden": gap.hidden },
-        make("rect", { x: gap.x + (PITCH - BOX.width), y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
-        make("text", { x: gap.x + (PITCH - BOX.width) + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + 5,
+        make("rect", { x: gap.x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
+        make("text", { x: gap.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + 5,
           "text-anchor": "middle" }, `… ${format(gap.hidden)} more …`)));
     }
     chainArrows(svg, forward, forwardLength, places, gap, "next");
