@@ -94,10 +94,11 @@ step() {
 
 # Configures and builds the folder build-tests/$1 with the CMake options that
 # follow, then runs its tests (those with the labels in $ctest_labels, if set).
+# CMake is run through $configure_with, if set (emcmake, say).
 build_and_test() {
     local folder=build-tests/$1
     shift
-    cmake -S . -B "$folder" -DDLIST_TESTS=ON -DDLIST_WERROR=ON "$@"
+    ${configure_with:-} cmake -S . -B "$folder" -DDLIST_TESTS=ON -DDLIST_WERROR=ON "$@"
     cmake --build "$folder" --parallel "$jobs"
     ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" ${ctest_labels:+--label-regex "$ctest_labels"}
 }
@@ -148,9 +149,6 @@ step "web edition in Chromium"
 # Debian's Emscripten runs its JavaScript tools with Node.js modules from
 # Debian's own module folder.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-emcmake cmake -S . -B build-tests/web -DDLIST_TESTS=ON -DDLIST_WERROR=ON \
-    -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist"
-cmake --build build-tests/web --parallel "$jobs"
-ctest --test-dir build-tests/web --output-on-failure
+configure_with=emcmake build_and_test web -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist"
 
 step "done in $((SECONDS - started)) s"

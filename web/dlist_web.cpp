@@ -91,23 +91,19 @@ EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forw
 });
 // clang-format on
 
-// Walks the list both ways, from its ends, and hands both chains to the page.
-void draw(const dlist::List& list, Change change)
+// Walks the list both ways, from its ends, and hands both chains to the page,
+// with what changed since the list was `length` nodes long, the length it
+// had when last drawn; `length` is left at the new one.
+void draw(const dlist::List& list, std::int32_t& length)
 {
     const Chain forward = walk<&Node::next>(list.firstNode());
     const Chain backward = walk<&Node::prev>(list.lastNode());
+    const Change change = forward.length > length   ? Change::addedAtTail
+                          : forward.length < length ? Change::deletedHead
+                                                    : Change::none;
+    length = forward.length;
     drawOnPage(forward.links.data(), forward.shown, forward.length, backward.links.data(), backward.shown,
         backward.length, static_cast<int>(change));
-}
-
-// How many nodes the list holds.
-std::size_t lengthOf(const dlist::List& list)
-{
-    std::size_t length = 0;
-    for (const Node* node = list.firstNode(); node != nullptr; node = node->next) {
-        ++length;
-    }
-    return length;
 }
 
 }  // namespace
@@ -125,14 +121,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
 
     dlist::Dialogue dialogue(in, out, err);
     dialogue.greet();
-    draw(dialogue.list(), Change::none);
+    std::int32_t length = 0;
+    draw(dialogue.list(), length);
     while (!dialogue.finished()) {
-        const std::size_t before = lengthOf(dialogue.list());
         dialogue.pass();
-        const std::size_t after = lengthOf(dialogue.list());
-        draw(dialogue.list(), after > before   ? Change::addedAtTail
-                              : after < before ? Change::deletedHead
-                                               : Change::none);
+        draw(dialogue.list(), length);
     }
     dialogue.close();
     out.flush();

@@ -60,7 +60,7 @@ window.DlistDrawing = (() => {
   // Draws the arrows of one chain: `nodes` in the order the chain was
   // walked, each linked to the next one drawn, to the gap where nodes are
   // left out, and the last to null.
-  function chainArrows(svg, nodes, length, places, gap, kind) {
+  function chainArrows(svg, nodes, places, gap, kind) {
     const forward = kind === "next";
     const y = forward ? TOP + 12 : TOP + BOX.height - 12;
     const half = nodes.length / 2;
@@ -166,8 +166,8 @@ window.DlistDrawing = (() => {
         make("text", { x: gap.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + 5,
           "text-anchor": "middle" }, `… ${format(gap.hidden)} more …`)));
     }
-    chainArrows(svg, forward, forwardLength, places, gap, "next");
-    chainArrows(svg, backward, list.backwardLength, places, gap, "prev");
+    chainArrows(svg, forward, places, gap, "next");
+    chainArrows(svg, backward, places, gap, "prev");
     pointer(svg, "head", forward[0], places, LEFT + 20);
     pointer(svg, "tail", backward[0], places, LEFT + 110);
   }
