@@ -40,6 +40,9 @@
   // Resolves the promises of settled() if the program now waits for input
   // with nothing left to read, or has ended.
   function checkSettled() {
+    if (terminal === null) {
+      return;  // Nothing is on screen yet.
+    }
     if (run.waiting && performance.getEntriesByName("dlist: first prompt").length === 0) {
       performance.mark("dlist: first prompt");
     }
@@ -107,7 +110,7 @@
         echo += c;
       }
     }
-    terminal.write(echo);
+    show(echo);
     deliver();
   }
 
@@ -129,10 +132,10 @@
       const text = run.decoders[stream].decode(bytes, { stream: true });
       if (stream === 0) {
         run.output += text;
-        terminal.write(text);
+        show(text);
       } else {
         run.notices += text;
-        terminal.write(NOTICE_COLOUR + text + PLAIN);
+        show(NOTICE_COLOUR + text + PLAIN);
       }
     },
 
@@ -144,36 +147,56 @@
     },
   };
 
-  // The first instance starts compiling at once, while the terminal is built.
-  let nextModule = createModule();
+  // The terminal, built once the widget's script has run. That script comes
+  // after this one, so that the program starts while it loads; what the
+  // program writes before the terminal is there waits in `unshown`.
+  let terminal = null;
+  let unshown = "";
 
-  const terminal = new Terminal({
-    convertEol: true, cursorBlink: true, rows: 24, cols: 80, scrollback: 5000,
-    fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: 14,
-    theme: { background: "#1d1f21", foreground: "#e0e0e0" },
-  });
-  terminal.open(terminalElement);
+  // Writes `text` to the terminal, or keeps it until the terminal is there.
+  function show(text) {
+    if (terminal === null) {
+      unshown += text;
+    } else {
+      terminal.write(text);
+    }
+  }
 
-  // A fresh instance of the program.
+  // A fresh instance of the program, from the module that start.js began
+  // compiling as the page started to load.
   function createModule() {
-    return createDlist({ page, print: () => {}, printErr: (text) => console.warn(text) });
+    return createDlist({
+      page,
+      print: () => {},
+      printErr: (text) => console.warn(text),
+      instantiateWasm(imports, receive) {
+        window.dlistCompiled
+          .then((compiled) => WebAssembly.instantiate(compiled, imports))
+          .then((instance) => receive(instance))
+          .catch((error) => failed(error));
+        return {};
+      },
+    });
+  }
+
+  // Says that the program could not be loaded, and why, in the page.
+  function failed(error) {
+    statusElement.textContent = `The program could not be loaded: ${error.message}`;
   }
 
   // Starts a fresh run of the program in a fresh instance of it.
   async function start() {
-    nextModule ??= createModule();
     const thisRun = newRun();
     run = thisRun;
-    terminal.reset();
+    terminal?.reset();
     statusElement.textContent = "Running: type numbers and press Enter.";
     restartButton.hidden = true;
-    const module = await nextModule;
-    nextModule = null;
+    const module = await createModule();
     if (run !== thisRun) {
       return;  // Started again meanwhile.
     }
     thisRun.module = module;
-    terminal.focus();
+    terminal?.focus();
     await module.ccall("dlist_run", null, [], [], { async: true });
     if (run !== thisRun) {
       return;
@@ -185,26 +208,39 @@
     checkSettled();
   }
 
-  terminal.onData((data) => feed(data));
-  restartButton.addEventListener("click", () => start());
+  start();  // At once, while the widget loads.
 
-  // For scripts and tests: see the README.
-  window.dlist = {
-    type(text) { feed(text); },
-    output() { return run.output; },
-    notices() { return run.notices; },
-    drawing() { return DlistDrawing.readBack(drawingElement); },
-    settled() {
-      return new Promise((resolve) => {
-        run.settlers.push(resolve);
-        checkSettled();
-      });
-    },
-    ended() { return run.ended; },
-    restart() { start(); return window.dlist.settled(); },
-    drawTime() { return lastDrawTime; },
-    module() { return run.module; },
-  };
+  // The terminal and window.dlist once the widget has loaded.
+  document.addEventListener("DOMContentLoaded", () => {
+    terminal = new Terminal({
+      convertEol: true, cursorBlink: true, rows: 24, cols: 80, scrollback: 5000,
+      fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: 14,
+      theme: { background: "#1d1f21", foreground: "#e0e0e0" },
+    });
+    terminal.open(terminalElement);
+    terminal.write(unshown);
+    unshown = "";
+    terminal.focus();
+    terminal.onData((data) => feed(data));
+    restartButton.addEventListener("click", () => start());
+    checkSettled();
 
-  start();
+    // For scripts and tests: see the README.
+    window.dlist = {
+      type(text) { feed(text); },
+      output() { return run.output; },
+      notices() { return run.notices; },
+      drawing() { return DlistDrawing.readBack(drawingElement); },
+      settled() {
+        return new Promise((resolve) => {
+          run.settlers.push(resolve);
+          checkSettled();
+        });
+      },
+      ended() { return run.ended; },
+      restart() { start(); return window.dlist.settled(); },
+      drawTime() { return lastDrawTime; },
+      module() { return run.module; },
+    };
+  });
 })();

@@ -11,9 +11,10 @@ const TYPES = {
   ".png": "image/png", ".wasm": "application/wasm",
 };
 
-// Serves the folder `root` on 127.0.0.1, on a port of the system's choice;
-// resolves with the server, whose `url` is the site's address.
-function serve(folder) {
+// Serves the folder `root` on 127.0.0.1, on a port of the system's choice,
+// with the content types of TYPES, or of `types` where it names the
+// extension; resolves with the server, whose `url` is the site's address.
+function serve(folder, types = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -27,7 +28,8 @@ function serve(folder) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
+      const extension = path.extname(file);
+      response.writeHead(200, { "Content-Type": types[extension] ?? TYPES[extension] ?? "application/octet-stream" });
       response.end(data);
     });
   });

@@ -40,11 +40,28 @@ function native(input) {
   return { output: done.stdout, notices: done.stderr };
 }
 
+// Waits until the page has settled (see window.dlist.settled()); a page that
+// does not settle within a minute fails the test, rather than hanging it.
+async function settle(page) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error("the page did not settle within a minute")), 60_000);
+  });
+  try {
+    await Promise.race([page.evaluate(() => window.dlist.settled()), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // Opens the page at `url`; returns it once the program waits for input.
-// Every message the browser's console shows is kept in `page.messages`.
+// Every message the browser's console shows is kept in `page.messages`, and
+// the name of every file the page asks for in `page.files`.
 async function open(url) {
   const page = await browser.newPage();
   page.messages = [];
+  page.files = [];
+  page.on("request", (request) => page.files.push(path.basename(new URL(request.url()).pathname)));
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warning") {
       page.messages.push(`${message.type()}: ${message.text()}`);
@@ -53,16 +70,14 @@ async function open(url) {
   page.on("pageerror", (error) => page.messages.push(`page error: ${error.message}`));
   await page.goto(url);
   await page.waitForFunction(() => window.dlist !== undefined);
-  await page.evaluate(() => window.dlist.settled());
+  await settle(page);
   return page;
 }
 
 // Types `text` through window.dlist and waits until the page has settled.
 async function type(page, text) {
-  await page.evaluate(async (typed) => {
-    window.dlist.type(typed);
-    await window.dlist.settled();
-  }, text);
+  await page.evaluate((typed) => window.dlist.type(typed), text);
+  await settle(page);
 }
 
 const read = (page, what) => page.evaluate((name) => window.dlist[name](), what);
@@ -109,11 +124,11 @@ describe("served on 127.0.0.1", () => {
     await page.keyboard.press("Backspace");
     await page.keyboard.press("Enter");
     for (const line of ["-2", "-1", "x"]) {
-      await page.evaluate(() => window.dlist.settled());
+      await settle(page);
       await page.keyboard.type(line);
       await page.keyboard.press("Enter");
     }
-    await page.evaluate(() => window.dlist.settled());
+    await settle(page);
     assert.equal(await read(page, "output"), native("3 4\n-2\n-1\nx\n").output);
     // The terminal shows the echo on the prompt's line, as a console does.
     const screen = await page.locator(".xterm-rows").innerText();
@@ -209,7 +224,7 @@ describe("served on 127.0.0.1", () => {
     await type(page, "8\n-1\nx\n");
     assert.equal(await read(page, "ended"), true);
     await page.click("#restart");
-    await page.evaluate(() => window.dlist.settled());
+    await settle(page);
     assert.equal(await read(page, "ended"), false);
     assert.equal(await read(page, "output"), native("").output.split("......")[0] + "......");
     assert.deepEqual((await read(page, "drawing")).forward, []);
@@ -224,21 +239,45 @@ describe("served on 127.0.0.1", () => {
     for (const line of ["3 4", "-2", "5"]) {
       await page.keyboard.type(line);
       await page.keyboard.press("Enter");
-      await page.evaluate(() => window.dlist.settled());
+      await settle(page);
     }
     await page.screenshot({ path: process.env.DLIST_SCREENSHOT, fullPage: true });
     await done(page);
   });
 });
 
-describe("opened from disk", () => {
-  test("runs the same dialogue and draws it", async () => {
-    const page = await open(pathToFileURL(path.join(SITE, "index.html")).href);
-    const input = "3 4\n-2\n5\n-1\nx\n";
-    await type(page, input);
-    assert.equal(await read(page, "output"), native(input).output);
-    assert.deepEqual((await read(page, "drawing")).forward, [4, 5]);
-    await done(page);
+// Runs a short session in the page at `url`; checks it against the native
+// program, and returns the names of the files the page asked for.
+async function shortSession(url) {
+  const page = await open(url);
+  const input = "3 4\n-2\n5\n-1\nx\n";
+  await type(page, input);
+  assert.equal(await read(page, "output"), native(input).output);
+  assert.deepEqual((await read(page, "drawing")).forward, [4, 5]);
+  await done(page);
+  return page.files;
+}
+
+describe("the WebAssembly", () => {
+  test("served, dlist.wasm is fetched, and not its base64 copy", async () => {
+    const files = await shortSession(server.url);
+    assert.ok(files.includes("dlist.wasm"), files.join(" "));
+    assert.ok(!files.includes("dlist-wasm.js"), files.join(" "));
+  });
+
+  test("served as another type than application/wasm, it still runs", async () => {
+    const plain = await serve(SITE, { ".wasm": "application/octet-stream" });
+    try {
+      await shortSession(plain.url);
+    } finally {
+      plain.close();
+    }
+  });
+
+  test("opened from disk, it comes from its base64 copy", async () => {
+    const files = await shortSession(pathToFileURL(path.join(SITE, "index.html")).href);
+    assert.ok(files.includes("dlist-wasm.js"), files.join(" "));
+    assert.ok(!files.includes("dlist.wasm"), files.join(" "));
   });
 });
 
