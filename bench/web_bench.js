@@ -18,9 +18,14 @@ const TARGETS = { firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 102
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function openPage(browser, url) {
-  const page = await browser.newPage();
+// Opens the page in a new tab of `context`'s window, as a learner opens it in
+// a browser already running; returns it, and the time to its first prompt.
+async function openPage(context, url) {
+  const page = await context.newPage();
   await page.goto(url);
+  // The page is left alone while it starts: the driver's first call into the
+  // page injects its own script, whose parsing would take the page's thread.
+  await new Promise((resolve) => setTimeout(resolve, 2000));
   await page.waitForFunction(() => window.dlist !== undefined);
   // Milliseconds from the start of the navigation to the first prompt, as
   // the page marks it.
@@ -68,14 +73,20 @@ async function main() {
   const browser = await chromium.launch(launchOptions());
   const server = await serve(site);
   try {
-    await measure(site, runs, browser, server);
+    // One window for every run, open before the first: a new window's own
+    // start-up (the browser builds its toolbar's pages) is not the page's.
+    // Each tab is a new renderer, and the server sends nothing that a cache
+    // would keep, so every run loads and compiles the site afresh.
+    const context = await browser.newContext();
+    await context.newPage();
+    await measure(site, runs, context, server);
   } finally {
     await browser.close();
     server.close();
   }
 }
 
-async function measure(site, runs, browser, server) {
+async function measure(site, runs, context, server) {
   const firstPrompt = [];
   const paste = [];
   const pasteDraws = [];
@@ -83,7 +94,7 @@ async function measure(site, runs, browser, server) {
   const draw10000 = [];
   const line = Array.from({ length: 1000 }, (_, i) => i + 1).join(" ") + "\n";
   for (let run = 0; run < runs; ++run) {
-    const { page, shown } = await openPage(browser, server.url);
+    const { page, shown } = await openPage(context, server.url);
     firstPrompt.push(shown);
     const [elapsed, drawn] = await page.evaluate(async (typed) => {
       const start = performance.now();
@@ -103,22 +114,25 @@ async function measure(site, runs, browser, server) {
 
   const size = siteSize(site);
   const figures = [
-    ["opening the page to the first prompt", median(firstPrompt), "ms", TARGETS.firstPrompt],
-    ["pasting 1,000 numbers to the final drawing", median(paste), "ms", TARGETS.paste],
-    ["the last drawing of that paste (1,000 nodes)", median(pasteDraws), "ms", TARGETS.drawing],
-    ["drawing one pass at 10 nodes", median(draw10), "ms", TARGETS.drawing],
-    ["drawing one pass at 10,000 nodes", median(draw10000), "ms", TARGETS.drawing],
+    ["opening the page to the first prompt", firstPrompt, "ms", TARGETS.firstPrompt],
+    ["pasting 1,000 numbers to the final drawing", paste, "ms", TARGETS.paste],
+    ["the last drawing of that paste (1,000 nodes)", pasteDraws, "ms", TARGETS.drawing],
+    ["drawing one pass at 10 nodes", draw10, "ms", TARGETS.drawing],
+    ["drawing one pass at 10,000 nodes", draw10000, "ms", TARGETS.drawing],
   ];
-  console.log(`Medians of ${runs} runs in headless Chromium:\n`);
-  console.log("| figure | measured | target |");
-  console.log("|---|---:|---:|");
+  console.log(`Medians of ${runs} runs in headless Chromium, with the fastest and slowest run:\n`);
+  console.log("| figure | median | runs | target |");
+  console.log("|---|---:|---:|---:|");
   let met = true;
-  for (const [name, value, unit, target] of figures) {
-    console.log(`| ${name} | ${value.toFixed(value < 10 ? 2 : 0)} ${unit} | at most ${target} ${unit} |`);
+  const shown = (value) => value.toFixed(value < 10 ? 2 : 0);
+  for (const [name, values, unit, target] of figures) {
+    const value = median(values);
+    const spread = `${shown(Math.min(...values))}–${shown(Math.max(...values))}`;
+    console.log(`| ${name} | ${shown(value)} ${unit} | ${spread} | at most ${target} ${unit} |`);
     met &&= value <= target;
   }
-  console.log(`| the site, raw | ${(size.raw / 1024).toFixed(0)} KB | |`);
-  console.log(`| the site, gzipped | ${(size.gzipped / 1024).toFixed(0)} KB | at most 400 KB |`);
+  console.log(`| the site, raw | ${(size.raw / 1024).toFixed(0)} KB | | |`);
+  console.log(`| the site, gzipped | ${(size.gzipped / 1024).toFixed(0)} KB | | at most 400 KB |`);
   met &&= size.gzipped <= TARGETS.gzipped;
   console.log(`\nTargets: ${met ? "met" : "MISSED"}`);
   process.exitCode = met ? 0 : 1;
