@@ -42,10 +42,12 @@ import tempfile
 import time
 
 LIMIT_TARGET = 1.1     # dlist's time, at most, as a multiple of the limit's.
-BASELINE_TARGET = 0.6  # dlist's time, at most, as a multiple of the baseline's.
+BASELINE_TARGET = 0.6  # dlist's time, at most, as a multiple of the baseline's,
+BASELINE_FROM = 1000   # from this length on: shorter sessions are mostly process start-up.
 BYTES_TARGET = 64      # Peak resident bytes, at most, per value held, at the longest length.
 SLOW_REFERENCES_UP_TO = 3000  # The longest session the floor and baseline are timed on.
 PEAK_RUNS = 7          # Runs whose median peak resident size is taken.
+SAMPLE_SECONDS = 0.1   # A timed sample runs a short session this long at least, back to back.
 
 REFERENCES = ("limit", "floor", "baseline")
 SINKS = ("/dev/null", "a pipe")
@@ -59,9 +61,12 @@ def reader_command():
     return [sys.executable, "-c", "import sys\nwhile sys.stdin.buffer.read1(1 << 20): pass"]
 
 
-def wall_time(program, session, sink):
+def wall_time(program, session, sink, repeats=1):
     """Seconds `program` takes on `session`, writing to `sink`; into a pipe,
-    until the reader has read everything."""
+    until the reader has read everything. With `repeats`, the sum of that
+    many runs."""
+    if repeats > 1:
+        return sum(wall_time(program, session, sink) for _ in range(repeats))
     with open(session, "rb") as given:
         if sink == "/dev/null":
             start = time.perf_counter()
@@ -166,8 +171,8 @@ def verdict(ok):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build", help="the build folder (default: build)")
-    parser.add_argument("--values", default="1000,3000,10000,20000",
-                        help="the list lengths, comma-separated (default: 1000,3000,10000,20000)")
+    parser.add_argument("--values", default="10,100,1000,3000,10000,20000",
+                        help="the list lengths, comma-separated (default: 10,100,1000,3000,10000,20000)")
     parser.add_argument("--runs", type=int, default=7, help="runs of each program to each sink (at least 5)")
     parser.add_argument("--candidate", action="append", default=[], metavar="NAME=PROGRAM",
                         help="another program to time against the limit, as dlist is")
@@ -197,10 +202,15 @@ def main():
             names = timed + ["limit"] + (["floor", "baseline"] if values <= SLOW_REFERENCES_UP_TO else [])
             size, flush_points = check_same_bytes(paths, names, session)
             times = {(name, sink): [] for name in names for sink in SINKS}
-            for _ in range(args.runs):
+            # A session of a few values takes about a millisecond, mostly
+            # starting the process; timed alone, the noise would swamp it.
+            repeats = max(1, round(SAMPLE_SECONDS / wall_time(paths["limit"], session, "/dev/null")))
+            for run in range(args.runs):
                 for sink in SINKS:
-                    for name in names:
-                        times[name, sink].append(wall_time(paths[name], session, sink))
+                    # Each in turn, in the reverse order every other run, so
+                    # that no program always runs first.
+                    for name in names if run % 2 == 0 else reversed(names):
+                        times[name, sink].append(wall_time(paths[name], session, sink, repeats))
             median = {key: statistics.median(runs) for key, runs in times.items()}
             spread = {key: (min(runs) / median["limit", key[1]], max(runs) / median["limit", key[1]])
                       for key, runs in times.items()}
@@ -214,9 +224,9 @@ def main():
                     met &= max(ratios) <= LIMIT_TARGET
                     if values == max(lengths):
                         met &= per_value[name] <= BYTES_TARGET
-                    if "baseline" in names:
+                    if "baseline" in names and values >= BASELINE_FROM:
                         met &= max(median[name, s] / median["baseline", s] for s in SINKS) <= BASELINE_TARGET
-            limit_ms = ", ".join(f"{median['limit', sink] * 1000:.1f} ms to {sink}" for sink in SINKS)
+            limit_ms = ", ".join(f"{median['limit', sink] / repeats * 1000:.1f} ms to {sink}" for sink in SINKS)
             print(f"{values:,} values: {size:,} bytes at {flush_points:,} flush points; the limit: {limit_ms}",
                   flush=True)
 
@@ -230,7 +240,7 @@ def main():
         held = "" if per_value is None else f"{per_value:.1f}"
         print(f"| {values:,} | {name} | {cells[0]} | {cells[1]} | {count} | {held} |")
     print(f"\nTargets: dlist at most {LIMIT_TARGET} times the limit at every length, at most {BASELINE_TARGET} "
-          f"times the baseline, and at most {BYTES_TARGET} bytes per value at {max(lengths):,} values: "
+          f"times the baseline from {BASELINE_FROM:,} values on, and at most {BYTES_TARGET} bytes per value at {max(lengths):,} values: "
           f"{verdict(met)}")
     return 0 if met else 1
 
