@@ -37,6 +37,24 @@ char* writeText(char* out, std::int32_t value) noexcept
     return std::to_chars(out, out + maxTextLength, value).ptr;
 }
 
+// Makes `bytes` hold `size` bytes, `size` rounded up to a multiple of `step`,
+// unless it holds that many already. The old bytes are released before the
+// new ones are allocated, so that the two are never held at once. Returns
+// whether it allocated; if memory is short, `bytes` is left empty.
+bool regrow(std::vector<char>& bytes, std::size_t size, std::size_t step) noexcept
+{
+    if (size <= bytes.size()) {
+        return false;
+    }
+    std::vector<char>().swap(bytes);
+    try {
+        bytes.resize((size + step - 1) / step * step);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // The text of the values listed last, by their place in the line.
 //
 // The dialogue lists the whole list after every change, and most values are
@@ -99,22 +117,14 @@ public:
     // the memo may have fewer entries than before, even none, and the places
     // without one are formatted directly. The memo grows in steps of
     // growthStep entries, so it is allocated only now and then, never per
-    // value; the old entries are released before the new ones are allocated,
-    // so that the two are never held at once.
+    // value.
     void reserve(Place length) noexcept
     {
-        if (length <= size()) {
-            return;
-        }
-        const Place wanted = (length + growthStep - 1) / growthStep * growthStep;
-        std::vector<char>().swap(entries_);
-        try {
-            entries_.resize(wanted * entrySize);
-        } catch (const std::bad_alloc&) {
+        if (!regrow(entries_, length * entrySize, growthStep * entrySize)) {
             return;
         }
         // Every entry starts as the text of 0, and valid.
-        for (Place place = 0; place < wanted; ++place) {
+        for (Place place = 0; place < size(); ++place) {
             store(&entries_[place * entrySize], 0);
         }
     }
@@ -164,21 +174,7 @@ public:
 
     // Makes room for a line of `length` bytes and slack more, if memory
     // allows; otherwise the buffer may be smaller than before, even empty.
-    // The old room is released before the new is allocated, so the two are
-    // never held at once.
-    void reserve(std::size_t length) noexcept
-    {
-        if (length + slack <= bytes_.size()) {
-            return;
-        }
-        const std::size_t wanted = (length + slack + growthStep - 1) / growthStep * growthStep;
-        std::vector<char>().swap(bytes_);
-        try {
-            bytes_.resize(wanted);
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-    }
+    void reserve(std::size_t length) noexcept { regrow(bytes_, length + slack, growthStep); }
 
 private:
     // Room kept beyond the longest line: the dialogue adds one value, at most
