@@ -85,11 +85,9 @@ install_missing() {
 jobs=$(nproc 2>/dev/null || echo 2)
 googletest_source=${DLIST_GOOGLETEST_SOURCE:-/usr/src/googletest}
 started=$SECONDS
-stage_started=$SECONDS
 
 step() {
     printf '\n==> %s (%d s so far)\n' "$*" $((SECONDS - started))
-    stage_started=$SECONDS
 }
 
 # Configures and builds the folder build-tests/$1 with the CMake options that
