@@ -68,11 +68,11 @@ window.DlistDrawing = (() => {
       const x = places.get(node.id) ?? (gap ? gap.x : LEFT);
       const from = forward ? x + BOX.width : x;
       let to;
-      if (i + 1 < nodes.length && !(gap && i + 1 === half)) {
+      if (gap && i + 1 === half) {
+        to = forward ? gap.x : gap.x + GAP_WIDTH;
+      } else if (i + 1 < nodes.length) {
         const next = places.get(nodes[i + 1].id) ?? from;
         to = forward ? next : next + BOX.width;
-      } else if (gap && i + 1 === half) {
-        to = forward ? gap.x : gap.x + GAP_WIDTH;
       } else {
         to = forward ? from + 36 : from - 36;
         svg.append(nullMark(forward ? to + 22 : to - 22, y, kind));
