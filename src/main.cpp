@@ -5,24 +5,40 @@
 #include <iostream>
 
 #include "console.h"
+#include "console_output.h"
 #include "dialogue.h"
+
+#if DLIST_HAVE_CONSOLE_OUTPUT
+#include <unistd.h>
+#endif
 
 int main()
 {
     // Standard output is flushed before every read and after every listing
     // line, and each flush point should be one write call. The listing hands
-    // each line to the stream in one piece. Where the standard streams can
-    // leave stdio (libstdc++), a piece that large goes out in one write call
-    // straight from the listing's buffer, together with what the stream
-    // holds, rather than being copied into stdio's buffer first.
+    // each line to the stream in one piece.
+    //
+    // Standard input is read through the standard stream, which the reader
+    // takes a character at a time from its buffer: left in step with stdio,
+    // it would ask stdio for each one.
     std::ios::sync_with_stdio(false);
-    // Where they cannot, they write through stdout, whose usual buffer of a
-    // few KiB would split a long line into several writes; this one holds a
-    // line of 80,000 values. Untouched pages of it cost no memory.
+#if DLIST_HAVE_CONSOLE_OUTPUT
+    // Where there are file descriptors, the output has a buffer of its own,
+    // which writes a long line in one call with what it holds, straight from
+    // the listing's buffer.
+    dlist::ConsoleOutput buffer(STDOUT_FILENO);
+    std::ostream out(&buffer);
+#else
+    // Elsewhere (Windows) the standard stream writes it. Where that stream
+    // goes through stdio, stdout's usual buffer of a few KiB would split a
+    // long line into several writes; this one holds a line of 80,000 values.
+    // Untouched pages of it cost no memory.
     static std::array<char, std::size_t{1} << 20> outputBuffer;
     std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
+    std::ostream& out = std::cout;
+#endif
 
-    dlist::Dialogue dialogue(std::cin, std::cout, std::cerr);
+    dlist::Dialogue dialogue(std::cin, out, std::cerr);
     dialogue.run();
-    return dlist::consoleStatus(std::cin, stdin, dialogue.readError(), std::cout, std::cerr);
+    return dlist::consoleStatus(std::cin, stdin, dialogue.readError(), out, std::cerr);
 }
