@@ -13,15 +13,17 @@ namespace dlist {
 
 namespace {
 
-// Writes the pieces [first, last) in one call. A plain write where only one
-// has bytes, as at most flushes: the kernel's gathered write is the slower.
+// Writes the pieces [first, last) in one call, leaving out empty ones at
+// either end. A plain write where only one has bytes, as at most flushes:
+// the kernel's gathered write is the slower.
 ssize_t writePieces(int fd, iovec* first, iovec* last) noexcept
 {
-    // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): at most two pieces.
-    if (last - first == 2 && first[1].iov_len == 0) {
-        --last;
-    } else if (last - first == 2 && first->iov_len == 0) {
+    // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): within [first, last).
+    while (first != last && first->iov_len == 0) {
         ++first;
+    }
+    while (last != first && last[-1].iov_len == 0) {
+        --last;
     }
     if (last - first == 1) {
         return ::write(fd, first->iov_base, first->iov_len);
