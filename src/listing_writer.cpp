@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <string_view>
-#include <vector>
 
 #include "node.h"
 
@@ -37,22 +37,10 @@ char* writeText(char* out, std::int32_t value) noexcept
     return std::to_chars(out, out + maxTextLength, value).ptr;
 }
 
-// Makes `bytes` hold `size` bytes, `size` rounded up to a multiple of `step`,
-// unless it holds that many already. The old bytes are released before the
-// new ones are allocated, so that the two are never held at once. Returns
-// whether it allocated; if memory is short, `bytes` is left empty.
-bool regrow(std::vector<char>& bytes, std::size_t size, std::size_t step) noexcept
+// `size` rounded up to a multiple of `step`.
+constexpr std::size_t roundUp(std::size_t size, std::size_t step) noexcept
 {
-    if (size <= bytes.size()) {
-        return false;
-    }
-    std::vector<char>().swap(bytes);
-    try {
-        bytes.resize((size + step - 1) / step * step);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return (size + step - 1) / step * step;
 }
 
 // The text of the values listed last, by their place in the line.
@@ -63,9 +51,9 @@ bool regrow(std::vector<char>& bytes, std::size_t size, std::size_t step) noexce
 // Each entry keeps the value its text is of and serves that value only, so a
 // stale entry costs one formatting, never a wrong text.
 //
-// The memo grows with the longest line listed, so that every place of every
-// line has an entry: lines that outgrew a fixed memo would share entries,
-// each evicting the other, and nearly every value would be formatted again.
+// The memo has an entry for every place of the longest line listed (see
+// ListingState): lines that outgrew a fixed memo would share entries, each
+// evicting the other, and nearly every value would be formatted again.
 class TextMemo {
 public:
     // The size of an entry, and the bytes write() stores at its output.
@@ -74,12 +62,24 @@ public:
     // A place is the position of a value in the line, from 0.
     using Place = std::size_t;
 
-    // The places that have an entry: those below size().
-    [[nodiscard]] Place size() const noexcept { return entries_.size() / entrySize; }
+    // A memo with no entries: every place is formatted directly.
+    TextMemo() = default;
 
-    // The entries, entrySize bytes per place, for write(); valid until the
-    // memo grows.
-    [[nodiscard]] char* entries() noexcept { return entries_.data(); }
+    // A memo whose `size` entries are at `entries`, entrySize bytes each,
+    // which it uses until it is replaced. Every entry starts as the text of
+    // 0, and valid.
+    TextMemo(char* entries, Place size) noexcept : entries_(entries), size_(size)
+    {
+        for (Place place = 0; place < size_; ++place) {
+            store(entry(place), 0);
+        }
+    }
+
+    // The places that have an entry: those below size().
+    [[nodiscard]] Place size() const noexcept { return size_; }
+
+    // The entries, entrySize bytes per place, for write().
+    [[nodiscard]] char* entries() noexcept { return entries_; }
 
     // Writes the text of `value` at `out`, which must have room for
     // entrySize bytes, from `entry`, the entry of its place, which is made to
@@ -106,27 +106,11 @@ public:
     void followShift(const Node* head) noexcept
     {
         const Node* const second = head->next;
-        if (second == nullptr || size() < 3 || held(0) == head->value || held(1) != head->value ||
+        if (second == nullptr || size_ < 3 || held(0) == head->value || held(1) != head->value ||
             held(2) != second->value) {
             return;
         }
-        std::memmove(entries_.data(), &entries_[entrySize], entries_.size() - entrySize);
-    }
-
-    // Gives every place below `length` an entry, if memory allows; otherwise
-    // the memo may have fewer entries than before, even none, and the places
-    // without one are formatted directly. The memo grows in steps of
-    // growthStep entries, so it is allocated only now and then, never per
-    // value.
-    void reserve(Place length) noexcept
-    {
-        if (!regrow(entries_, length * entrySize, growthStep * entrySize)) {
-            return;
-        }
-        // Every entry starts as the text of 0, and valid.
-        for (Place place = 0; place < size(); ++place) {
-            store(&entries_[place * entrySize], 0);
-        }
+        std::memmove(entries_, entry(1), (size_ - 1) * entrySize);
     }
 
 private:
@@ -136,16 +120,14 @@ private:
     static constexpr std::size_t valueAt = lengthAt + 1;
     static_assert(valueAt + sizeof(std::int32_t) == entrySize);
 
-    // Entries are added 1,024 at a time (16 KiB): a session typed at a
-    // console needs one step, and a line of 20,000 values wastes at most 1,023
-    // entries; each step costs one listing formatted afresh.
-    static constexpr Place growthStep = 1024;
+    // The entry of `place`.
+    [[nodiscard]] char* entry(Place place) const noexcept { return entries_ + place * entrySize; }
 
     // The value the entry of `place` holds the text of.
     [[nodiscard]] std::int32_t held(Place place) const noexcept
     {
         std::int32_t value = 0;
-        std::memcpy(&value, &entries_[place * entrySize + valueAt], sizeof value);
+        std::memcpy(&value, entry(place) + valueAt, sizeof value);
         return value;
     }
 
@@ -156,41 +138,80 @@ private:
         std::memcpy(entry + valueAt, &value, sizeof value);
     }
 
-    std::vector<char> entries_;  // entrySize bytes per place.
-};
-
-// Where the text of a line is gathered until the line ends, so that the
-// stream gets each line in one piece: one write call per line, and a stream
-// whose buffer is smaller than the line writes it straight from here.
-//
-// It grows between listings, never during one, to the longest line written
-// and some more, so that a line a few values longer than the last one still
-// fits. A line that does not fit is handed over in several pieces.
-class LineBuffer {
-public:
-    // The gathered text goes at [begin(), end()).
-    [[nodiscard]] char* begin() noexcept { return bytes_.data(); }
-    [[nodiscard]] char* end() noexcept { return bytes_.data() + bytes_.size(); }
-
-    // Makes room for a line of `length` bytes and slack more, if memory
-    // allows; otherwise the buffer may be smaller than before, even empty.
-    void reserve(std::size_t length) noexcept { regrow(bytes_, length + slack, growthStep); }
-
-private:
-    // Room kept beyond the longest line: the dialogue adds one value, at most
-    // 13 bytes, to a line between two listings.
-    static constexpr std::size_t slack = std::size_t{4} * 1024;
-    // The buffer grows 16 KiB at a time.
-    static constexpr std::size_t growthStep = std::size_t{16} * 1024;
-
-    std::vector<char> bytes_;  // The room for a line.
+    char* entries_ = nullptr;  // entrySize bytes per place.
+    Place size_ = 0;           // How many places have an entry.
 };
 
 // What listing keeps between listings, one per thread, so that lists can be
-// listed on several threads at once.
-struct ListingState {
-    TextMemo memo;      // The text of the values listed last.
-    LineBuffer buffer;  // Room for the longest line.
+// listed on several threads at once: the memo, and room to gather a line in
+// until it ends, so that the stream gets each line in one piece (one write
+// call per line, straight from here when the stream's own buffer is
+// smaller).
+//
+// Both are in one block, which grows between listings, never during one, to
+// an entry for each place listed and room for the longest line of as many
+// values and some more, so that a line a few values longer than the last one
+// still fits. A line that does not fit is handed over in several pieces.
+//
+// One block, which only grows, because an allocator such as glibc's serves a
+// block that large with pages of its own and gives them back when it is
+// released, where a memo and a line buffer that grew in turn left old line
+// buffers as holes in the heap, free but resident. The room for a line is
+// not cleared, so the pages no line has reached are not resident either.
+// Together that is 10 bytes less per held value at 20,000 values.
+class ListingState {
+public:
+    // The text of the values listed last.
+    [[nodiscard]] TextMemo& memo() noexcept { return memo_; }
+
+    // The room for a line, at [lineBegin(), lineEnd()).
+    [[nodiscard]] char* lineBegin() const noexcept { return line_; }
+    [[nodiscard]] char* lineEnd() const noexcept { return line_ + lineSize_; }
+
+    // Gives the memo an entry for each of `places`, and at least one, with
+    // room for a line of as many values, if memory allows. A new block loses
+    // what the memo held, and if it cannot be had, nothing is kept: every
+    // place is formatted directly, and lines go through a small buffer of the
+    // writer's own.
+    void reserve(TextMemo::Place places) noexcept
+    {
+        places = std::max<TextMemo::Place>(places, 1);
+        if (places <= memo_.size()) {
+            return;
+        }
+        const TextMemo::Place entries = roundUp(places, memoStep);
+        const std::size_t lineSize = entries * (maxTextLength + 2) + slack;
+        // The old block goes before the new one is asked for, so that the two
+        // are never held at once.
+        memo_ = TextMemo();
+        line_ = nullptr;
+        lineSize_ = 0;
+        block_.reset();
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): owned at once; libc++ 14 has no make_unique_for_overwrite.
+        block_.reset(new (std::nothrow) char[entries * TextMemo::entrySize + lineSize]);
+        if (block_ == nullptr) {
+            return;
+        }
+        memo_ = TextMemo(block_.get(), entries);
+        line_ = block_.get() + entries * TextMemo::entrySize;
+        lineSize_ = lineSize;
+    }
+
+private:
+    // Entries are added 1,024 at a time (16 KiB): a session typed at a
+    // console needs one step, and a line of 20,000 values wastes at most 1,023
+    // entries; each step costs one listing formatted afresh.
+    static constexpr TextMemo::Place memoStep = 1024;
+    // Room for a line beyond its values' text and ", " after each: for its
+    // heading, and for lines some hundred values longer than the memo.
+    static constexpr std::size_t slack = std::size_t{4} * 1024;
+
+    // The memo's entries, then the room for a line. Not a std::vector, which
+    // would clear it and so make every page of it resident.
+    std::unique_ptr<char[]> block_;  // NOLINT(*-avoid-c-arrays): a block of bytes, left uncleared.
+    TextMemo memo_;                  // The text of the values listed last.
+    char* line_ = nullptr;           // The room for a line, in block_.
+    std::size_t lineSize_ = 0;       // Its size in bytes.
 };
 
 ListingState& threadState()
@@ -213,10 +234,10 @@ public:
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): fallback_ is written before it is read.
     ListingWriter(std::ostream& out, ListingState& state) : out_(out), state_(state)
     {
-        state_.buffer.reserve(0);
-        if (state_.buffer.begin() != state_.buffer.end()) {
-            begin_ = state_.buffer.begin();
-            end_ = state_.buffer.end();
+        state_.reserve(0);
+        if (state_.lineBegin() != state_.lineEnd()) {
+            begin_ = state_.lineBegin();
+            end_ = state_.lineEnd();
         }
         pos_ = begin_;
     }
@@ -240,8 +261,8 @@ public:
         // stay in registers.
         char* pos = pos_;
         TextMemo::Place at = place;
-        const TextMemo::Place memoSize = state_.memo.size();
-        char* const entries = state_.memo.entries();
+        const TextMemo::Place memoSize = state_.memo().size();
+        char* const entries = state_.memo().entries();
         bool more = true;
         while (more) {
             // The values that surely fit before the buffer is full.
@@ -269,15 +290,11 @@ public:
             }
         }
         *pos++ = '\n';
-        longest_ = std::max(longest_, static_cast<std::size_t>(pos - begin_));
         pos_ = spill(pos);
         out_.flush();
         place = at;
         return node;
     }
-
-    // The longest line written, heading included, in bytes.
-    [[nodiscard]] std::size_t longest() const noexcept { return longest_; }
 
 private:
     // Hands the text gathered up to `upTo` to the stream; returns where the
@@ -293,8 +310,7 @@ private:
     std::array<char, 1024> fallback_;  // Room for text when the state has none.
     char* begin_ = fallback_.data();   // The room for text, at [begin_, end_).
     char* end_ = fallback_.data() + fallback_.size();
-    char* pos_ = nullptr;      // End of the gathered text.
-    std::size_t longest_ = 0;  // The longest line written, in bytes.
+    char* pos_ = nullptr;  // End of the gathered text.
 };
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
@@ -307,18 +323,19 @@ void writeListing(std::ostream& out, const Node* head)
         return;
     }
     ListingState& state = threadState();
-    state.memo.followShift(head);
+    state.memo().followShift(head);
     TextMemo::Place place = 0;
+    TextMemo::Place places = 0;
     {
         ListingWriter writer(out, state);
         writer.heading(headHeading);
         const Node* const last = writer.line<&Node::next, 1>(head, place);
-        // The backward line fills what the memo gained, for the next listing.
-        state.memo.reserve(place + 1);
+        places = place + 1;
         writer.heading(tailHeading);
         writer.line<&Node::prev, -1>(last, place);
-        state.buffer.reserve(writer.longest());
     }
+    // Not while the writer holds the room for a line: this may replace it.
+    state.reserve(places);
 }
 
 }  // namespace dlist

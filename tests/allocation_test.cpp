@@ -126,39 +126,96 @@ private:
     std::vector<char> room_;  // Where the text goes.
 };
 
+// The listing of a list holding `values`, written the plain way.
+std::string plainListing(const Values& values)
+{
+    std::ostringstream text;
+    text << "---List looking from the head-------\n";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text << (i == 0 ? "" : ", ") << values[i];
+    }
+    text << "\n---List looking from the tail-------\n";
+    for (std::size_t i = values.size(); i > 0; --i) {
+        text << values[i - 1] << (i == 1 ? "\n" : ", ");
+    }
+    return text.str();
+}
+
+// Lists `list` with every allocation of `failFrom` bytes or more failing (0:
+// none), into room set aside for `length` bytes; returns what was written.
+std::string listWithAllocationsFailingFrom(const List& list, std::size_t failFrom, std::size_t length)
+{
+    PreparedBuffer buffer(length);
+    std::ostream out(&buffer);
+    allocation_fault::failAllocationsFrom(failFrom);
+    list.print(out);
+    allocation_fault::failAllocationsFrom(0);
+    return buffer.text();
+}
+
+// Appends `count` values of every length and both signs to `list` and
+// `values`.
+void addValues(List& list, Values& values, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t value = (static_cast<std::int32_t>(values.size()) - 1000) * 7919;
+        list.addToTail(value);
+        values.push_back(value);
+    }
+}
+
 TEST(FailedAllocationTest, AListingThatCannotKeepAnythingIsStillRight)
 {
     // On a fresh thread nothing is kept for listing yet, and with every
     // allocation of 1 KiB or more failing nothing can be: each value is
     // formatted afresh, into a small buffer handed over piece by piece.
     List list;
-    std::ostringstream expected;
-    expected << "---List looking from the head-------\n";
-    for (std::int32_t value = -1000; value < 2000; ++value) {
-        list.addToTail(value * 7919);
-        expected << (value == -1000 ? "" : ", ") << value * 7919;
-    }
-    expected << "\n---List looking from the tail-------\n";
-    for (std::int32_t value = 1999; value >= -1000; --value) {
-        expected << value * 7919 << (value == -1000 ? "\n" : ", ");
-    }
+    Values values;
+    addValues(list, values, 3000);
+    const std::string expected = plainListing(values);
 
     std::vector<std::string> listed;
     std::thread([&] {
         for (const std::size_t failFrom : {std::size_t{1024}, std::size_t{0}, std::size_t{1024}}) {
-            PreparedBuffer buffer(expected.str().size());
-            std::ostream out(&buffer);
-            allocation_fault::failAllocationsFrom(failFrom);
-            list.print(out);
-            allocation_fault::failAllocationsFrom(0);
-            listed.push_back(buffer.text());
+            listed.push_back(listWithAllocationsFailingFrom(list, failFrom, expected.size()));
         }
     }).join();
 
     ASSERT_EQ(listed.size(), 3U);
     for (const std::string& text : listed) {
-        EXPECT_EQ(text, expected.str());
+        EXPECT_EQ(text, expected);
     }
+}
+
+TEST(FailedAllocationTest, AListingWhoseKeptTextCannotGrowIsStillRight)
+{
+    // What is kept for listing grows with the list. Here the list outgrows
+    // it while larger allocations fail: what was kept is let go and nothing
+    // larger can be had, so the listings go on without it, and keep text
+    // again once memory is back.
+    List list;
+    Values values;
+    std::vector<std::string> wrong;
+    std::thread([&] {
+        const auto listThrice = [&](std::size_t failFrom, const char* when) {
+            const std::string expected = plainListing(values);
+            for (int time = 1; time <= 3; ++time) {
+                if (listWithAllocationsFailingFrom(list, failFrom, expected.size()) != expected) {
+                    wrong.push_back(std::string(when) + ", listing " + std::to_string(time));
+                }
+            }
+        };
+        addValues(list, values, 1000);
+        listThrice(0, "1,000 values");
+        addValues(list, values, 2000);  // Past what was kept, for text and lines alike.
+        listThrice(1024, "3,000 values, with allocations failing");
+        list.deleteFromHead();
+        values.erase(values.begin());
+        listThrice(1024, "one deleted, with allocations failing");
+        listThrice(0, "with memory back");
+    }).join();
+
+    EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 }  // namespace

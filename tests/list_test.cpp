@@ -386,8 +386,8 @@ TEST(ListingWriterTest, StaysRightAsTheListGrowsPastEachStepOfWhatIsKept)
 {
     // The list is changed at both ends between listings and grows by one
     // value a listing, from below 1,024 values to past 3,072, so that it
-    // passes each step at which what is kept for it grows, and its lines
-    // pass 16 KiB and 32 KiB.
+    // passes each step at which what is kept for it grows: every 1,024
+    // values, just below, at and just above.
     std::mt19937 random(20261217);
     std::uniform_int_distribution<std::int32_t> any(int32Min, int32Max);
     std::size_t listed = 0;
