@@ -20,10 +20,11 @@ writing to /dev/null and into a pipe (to a reader that throws the bytes
 away), and reports each one's median time as a multiple of the limit's. The
 floor and the baseline, which are slow on long lists, are timed at the
 lengths up to 3,000 only. It also counts dlist's write calls (with strace,
-where present) against the flush points, and measures the peak resident
-bytes per held value: the peak after a session that leaves the length's
-number of values in the list, less the peak after one that leaves none,
-divided by that number. Exits 1 when a target is missed.
+where present) against the flush points, and measures the resident bytes
+per held value: the peak of a program's own resident memory (its anonymous
+pages, as bench/peak.cpp counts them) after a session that leaves the
+length's number of values in the list, less the same after one that leaves
+none, divided by that number. Exits 1 when a target is missed.
 
 With --check, it only checks on a short session that the programs write the
 same bytes, and times nothing.
@@ -44,9 +45,9 @@ import time
 LIMIT_TARGET = 1.1     # dlist's time, at most, as a multiple of the limit's.
 BASELINE_TARGET = 0.6  # dlist's time, at most, as a multiple of the baseline's,
 BASELINE_FROM = 1000   # from this length on: shorter sessions are mostly process start-up.
-BYTES_TARGET = 64      # Peak resident bytes, at most, per value held, at the longest length.
+BYTES_TARGET = 64      # Resident bytes, at most, per value held, at the longest length.
 SLOW_REFERENCES_UP_TO = 3000  # The longest session the floor and baseline are timed on.
-PEAK_RUNS = 7          # Runs whose median peak resident size is taken.
+PEAK_RUNS = 3          # Runs whose median peak is taken: they agree to a page or two.
 SAMPLE_SECONDS = 0.1   # A timed sample runs a short session this long at least, back to back.
 
 REFERENCES = ("limit", "floor", "baseline")
@@ -120,8 +121,8 @@ def write_calls(program, session):
 
 
 def peak_kib(build, program, session):
-    """`program`'s peak resident size in KiB on `session`, writing to
-    /dev/null, as bench/peak.cpp measures it."""
+    """The peak of `program`'s own resident memory in KiB on `session`,
+    writing to /dev/null, as bench/peak.cpp measures it."""
     with open(session, "rb") as given:
         done = subprocess.run([os.path.join(build, "bench", "dlist_peak"), program], stdin=given,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
@@ -129,8 +130,8 @@ def peak_kib(build, program, session):
 
 
 def bytes_per_value(build, program, folder, values):
-    """Peak resident bytes per value held after a session that leaves
-    `values` random values in the list, over one that leaves none."""
+    """Resident bytes per value held after a session that leaves `values`
+    random values in the list, over one that leaves none."""
     draw = random.Random(values)
     held = os.path.join(folder, f"held-{values}")
     empty = os.path.join(folder, "held-0")
@@ -139,8 +140,6 @@ def bytes_per_value(build, program, folder, values):
         out.write(b"".join(b"%d\n" % n for n in numbers if n not in (-1, -2)) + b"-1\nx\n")
     with open(empty, "wb") as out:
         out.write(b"-1\nx\n")
-    # The kernel counts resident pages per thread and adds them up only now
-    # and then, so a peak can be off by some hundred KiB: take medians.
     def peak(session):
         return statistics.median(peak_kib(build, program, session) for _ in range(PEAK_RUNS))
 
@@ -231,7 +230,7 @@ def main():
                   flush=True)
 
     print(f"\nMedian time of {args.runs} runs as a multiple of the limit's (min-max in brackets), "
-          "write calls, and peak resident bytes per held value:\n")
+          "write calls, and resident bytes per held value:\n")
     print("| values | program | to /dev/null | into a pipe | write calls / flush points | bytes per value |")
     print("|---:|---|---:|---:|---:|---:|")
     for values, name, ratios, spreads, calls, flush_points, per_value in rows:
