@@ -65,21 +65,25 @@ public:
     // A memo with no entries: every place is formatted directly.
     TextMemo() = default;
 
-    // A memo whose `size` entries are at `entries`, entrySize bytes each,
-    // which it uses until it is replaced. Every entry starts as the text of
-    // 0, and valid.
-    TextMemo(char* entries, Place size) noexcept : entries_(entries), size_(size)
+    // Entries a memo has beyond the places it is made for, so that following
+    // a shift moves where the entries start rather than the entries.
+    static constexpr Place spare = 256;
+
+    // A memo whose `count` entries are at `entries`, entrySize bytes each,
+    // which it uses until it is replaced; it has an entry for count - spare
+    // places at least. Every entry starts as the text of 0, and valid.
+    TextMemo(char* entries, Place count) noexcept : entries_(entries), count_(count)
     {
-        for (Place place = 0; place < size_; ++place) {
-            store(entry(place), 0);
+        for (Place at = 0; at < count_; ++at) {
+            store(entries_ + at * entrySize, 0);
         }
     }
 
     // The places that have an entry: those below size().
-    [[nodiscard]] Place size() const noexcept { return size_; }
+    [[nodiscard]] Place size() const noexcept { return count_ - start_; }
 
     // The entries, entrySize bytes per place, for write().
-    [[nodiscard]] char* entries() noexcept { return entries_; }
+    [[nodiscard]] char* entries() noexcept { return entry(0); }
 
     // Writes the text of `value` at `out`, which must have room for
     // entrySize bytes, from `entry`, the entry of its place, which is made to
@@ -103,14 +107,26 @@ public:
     // head would have the whole next listing formatted afresh. The first two
     // values tell: they are held one place further on. A wrong guess costs
     // time only, since an entry serves only the value it holds.
+    //
+    // The entries follow by moving where they start one entry on; only when
+    // the spare entries are used up are they moved back to the first, once
+    // every `spare` shifts. Moving them at every shift (16 KiB a thousand
+    // places) cost 2% of the time of a session of 20,000 values.
     void followShift(const Node* head) noexcept
     {
         const Node* const second = head->next;
-        if (second == nullptr || size_ < 3 || held(0) == head->value || held(1) != head->value ||
+        if (second == nullptr || size() < 3 || held(0) == head->value || held(1) != head->value ||
             held(2) != second->value) {
             return;
         }
-        std::memmove(entries_, entry(1), (size_ - 1) * entrySize);
+        if (start_ < spare) {
+            ++start_;
+            return;
+        }
+        // What is left past the end is stale but valid: each entry still
+        // holds the text of the value it holds.
+        std::memmove(entries_, entry(1), (size() - 1) * entrySize);
+        start_ = 0;
     }
 
 private:
@@ -121,7 +137,7 @@ private:
     static_assert(valueAt + sizeof(std::int32_t) == entrySize);
 
     // The entry of `place`.
-    [[nodiscard]] char* entry(Place place) const noexcept { return entries_ + place * entrySize; }
+    [[nodiscard]] char* entry(Place place) const noexcept { return entries_ + (start_ + place) * entrySize; }
 
     // The value the entry of `place` holds the text of.
     [[nodiscard]] std::int32_t held(Place place) const noexcept
@@ -138,8 +154,9 @@ private:
         std::memcpy(entry + valueAt, &value, sizeof value);
     }
 
-    char* entries_ = nullptr;  // entrySize bytes per place.
-    Place size_ = 0;           // How many places have an entry.
+    char* entries_ = nullptr;  // entrySize bytes each.
+    Place count_ = 0;          // How many entries there are.
+    Place start_ = 0;          // Where the entry of place 0 is, up to spare.
 };
 
 // What listing keeps between listings, one per thread, so that lists can be
@@ -179,7 +196,7 @@ public:
         if (places <= memo_.size()) {
             return;
         }
-        const TextMemo::Place entries = roundUp(places, memoStep);
+        const TextMemo::Place entries = roundUp(places, memoStep) + TextMemo::spare;
         const std::size_t lineSize = entries * (maxTextLength + 2) + slack;
         // The old block goes before the new one is asked for, so that the two
         // are never held at once.

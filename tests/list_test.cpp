@@ -414,6 +414,38 @@ TEST(ListingWriterTest, StaysRightAsTheListGrowsPastEachStepOfWhatIsKept)
     EXPECT_EQ(listed, 2100U);
 }
 
+TEST(ListingWriterTest, StaysRightThroughManyDeletionsAtTheHead)
+{
+    // Each deletion at the head moves every value one place toward it, and
+    // what is kept for each place follows. A thousand in a row, each with a
+    // value added at the tail and a listing, so that it follows them over
+    // and over, with values that repeat so that a place often meets the
+    // value it held before.
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<std::int32_t> any(-40, 40);
+    std::size_t listed = 0;
+    std::string wrong;
+    onFreshThread([&] {
+        ModelledList both;
+        for (int i = 0; i < 2000; ++i) {
+            both.addToTail(any(random) * 1000003);
+        }
+        while (listed < 1000) {
+            both.deleteFromHead();
+            both.addToTail(any(random) * 1000003);
+            std::ostringstream out;
+            both.list.print(out);
+            if (out.str() != plainListing(both.model)) {
+                wrong = "after " + std::to_string(listed) + " deletions";
+                return;
+            }
+            ++listed;
+        }
+    });
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(listed, 1000U);
+}
+
 TEST(ListingWriterTest, FlushesAtTheEndOfEachValueLineOnly)
 {
     List list;
