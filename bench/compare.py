@@ -17,7 +17,8 @@ timed at):
   - each --candidate: another build of dlist, say, to compare with this one.
 Then it runs dlist, the candidates and the limit in turn, alternating, each
 writing to /dev/null and into a pipe (to a reader that throws the bytes
-away), and reports each one's median time as a multiple of the limit's. The
+away), and reports each one's time as a multiple of the limit's in the same
+run, the median over the runs. The
 floor and the baseline, which are slow on long lists, are timed at the
 lengths up to 3,000 only. It also counts dlist's write calls (with strace,
 where present) against the flush points, and measures the resident bytes
@@ -62,12 +63,9 @@ def reader_command():
     return [sys.executable, "-c", "import sys\nwhile sys.stdin.buffer.read1(1 << 20): pass"]
 
 
-def wall_time(program, session, sink, repeats=1):
+def wall_time(program, session, sink):
     """Seconds `program` takes on `session`, writing to `sink`; into a pipe,
-    until the reader has read everything. With `repeats`, the sum of that
-    many runs."""
-    if repeats > 1:
-        return sum(wall_time(program, session, sink) for _ in range(repeats))
+    until the reader has read everything."""
     with open(session, "rb") as given:
         if sink == "/dev/null":
             start = time.perf_counter()
@@ -206,30 +204,39 @@ def main():
             repeats = max(1, round(SAMPLE_SECONDS / wall_time(paths["limit"], session, "/dev/null")))
             for run in range(args.runs):
                 for sink in SINKS:
-                    # Each in turn, in the reverse order every other run, so
-                    # that no program always runs first.
-                    for name in names if run % 2 == 0 else reversed(names):
-                        times[name, sink].append(wall_time(paths[name], session, sink, repeats))
+                    # Each in turn, one session at a time, in the reverse
+                    # order every other time, so that no program always runs
+                    # first and all of them meet the same load.
+                    sample = dict.fromkeys(names, 0.0)
+                    for turn in range(repeats):
+                        for name in names if (run + turn) % 2 == 0 else reversed(names):
+                            sample[name] += wall_time(paths[name], session, sink)
+                    for name in names:
+                        times[name, sink].append(sample[name])
             median = {key: statistics.median(runs) for key, runs in times.items()}
-            spread = {key: (min(runs) / median["limit", key[1]], max(runs) / median["limit", key[1]])
-                      for key, runs in times.items()}
+            # Each run's time over the limit's in the same run: measured side
+            # by side, these hold when the machine's speed drifts.
+            by_run = {(name, sink): [t / limit for t, limit in zip(times[name, sink], times["limit", sink])]
+                      for name, sink in times}
             calls = write_calls(paths["dlist"], session)
             per_value = {name: bytes_per_value(args.build, paths[name], folder, values) for name in timed + ["limit"]}
             for name in names:
-                ratios = [median[name, sink] / median["limit", sink] for sink in SINKS]
-                rows.append((values, name, ratios, [spread[name, sink] for sink in SINKS],
+                ratios = [statistics.median(by_run[name, sink]) for sink in SINKS]
+                spreads = [(min(by_run[name, sink]), max(by_run[name, sink])) for sink in SINKS]
+                rows.append((values, name, ratios, spreads,
                              calls if name == "dlist" else None, flush_points, per_value.get(name)))
                 if name == "dlist":
                     met &= max(ratios) <= LIMIT_TARGET
                     if values == max(lengths):
                         met &= per_value[name] <= BYTES_TARGET
                     if "baseline" in names and values >= BASELINE_FROM:
-                        met &= max(median[name, s] / median["baseline", s] for s in SINKS) <= BASELINE_TARGET
+                        met &= max(statistics.median(t / base for t, base in zip(times[name, s], times["baseline", s]))
+                                   for s in SINKS) <= BASELINE_TARGET
             limit_ms = ", ".join(f"{median['limit', sink] / repeats * 1000:.1f} ms to {sink}" for sink in SINKS)
             print(f"{values:,} values: {size:,} bytes at {flush_points:,} flush points; the limit: {limit_ms}",
                   flush=True)
 
-    print(f"\nMedian time of {args.runs} runs as a multiple of the limit's (min-max in brackets), "
+    print(f"\nTime as a multiple of the limit's in the same run, median of {args.runs} runs (min-max in brackets), "
           "write calls, and resident bytes per held value:\n")
     print("| values | program | to /dev/null | into a pipe | write calls / flush points | bytes per value |")
     print("|---:|---|---:|---:|---:|---:|")
