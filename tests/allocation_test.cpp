@@ -126,21 +126,6 @@ private:
     std::vector<char> room_;  // Where the text goes.
 };
 
-// The listing of a list holding `values`, written the plain way.
-std::string plainListing(const Values& values)
-{
-    std::ostringstream text;
-    text << "---List looking from the head-------\n";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        text << (i == 0 ? "" : ", ") << values[i];
-    }
-    text << "\n---List looking from the tail-------\n";
-    for (std::size_t i = values.size(); i > 0; --i) {
-        text << values[i - 1] << (i == 1 ? "\n" : ", ");
-    }
-    return text.str();
-}
-
 // Lists `list` with every allocation of `failFrom` bytes or more failing (0:
 // none), into room set aside for `length` bytes; returns what was written.
 std::string listWithAllocationsFailingFrom(const List& list, std::size_t failFrom, std::size_t length)
@@ -172,7 +157,7 @@ TEST(FailedAllocationTest, AListingThatCannotKeepAnythingIsStillRight)
     List list;
     Values values;
     addValues(list, values, 3000);
-    const std::string expected = plainListing(values);
+    const std::string expected = transcript::listing(values);
 
     std::vector<std::string> listed;
     std::thread([&] {
@@ -198,7 +183,7 @@ TEST(FailedAllocationTest, AListingWhoseKeptTextCannotGrowIsStillRight)
     std::vector<std::string> wrong;
     std::thread([&] {
         const auto listThrice = [&](std::size_t failFrom, const char* when) {
-            const std::string expected = plainListing(values);
+            const std::string expected = transcript::listing(values);
             for (int time = 1; time <= 3; ++time) {
                 if (listWithAllocationsFailingFrom(list, failFrom, expected.size()) != expected) {
                     wrong.push_back(std::string(when) + ", listing " + std::to_string(time));

@@ -16,6 +16,7 @@
 
 #include "list_gtest.h"
 #include "recording_buffer.h"
+#include "transcript.h"
 
 namespace dlist::test {
 namespace {
@@ -206,20 +207,7 @@ TEST(ListModelTest, RandomOperationsMatchADeque)
 // The listing of a list holding `values`, written the plain way.
 std::string plainListing(const std::deque<std::int32_t>& values)
 {
-    if (values.empty()) {
-        return "";
-    }
-    std::ostringstream text;
-    text << "---List looking from the head-------\n";
-    for (auto value = values.begin(); value != values.end(); ++value) {
-        text << (value == values.begin() ? "" : ", ") << *value;
-    }
-    text << "\n---List looking from the tail-------\n";
-    for (auto value = values.rbegin(); value != values.rend(); ++value) {
-        text << (value == values.rbegin() ? "" : ", ") << *value;
-    }
-    text << "\n";
-    return text.str();
+    return transcript::listing(Values(values.begin(), values.end()));
 }
 
 // The listing a list holding `values` must write.

@@ -45,8 +45,12 @@ inline std::string listing(const Values& values)
     std::string forward;
     std::string backward;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        forward += (i == 0 ? "" : ", ") + std::to_string(values[i]);
-        backward += (i == 0 ? "" : ", ") + std::to_string(values[values.size() - 1 - i]);
+        if (i != 0) {
+            forward += ", ";
+            backward += ", ";
+        }
+        forward += std::to_string(values[i]);
+        backward += std::to_string(values[values.size() - 1 - i]);
     }
     return listing(forward, backward);
 }
