@@ -9,7 +9,8 @@
 # The stages, in order, each in a folder of its own under build-tests/ (a
 # contributor's own build/ is left alone):
 #  - format: every C++ file is laid out as .clang-format says;
-#  - normal/: the default compiler, Release, with the benchmarks: unit tests,
+#  - normal/: the default compiler, Release, with the benchmarks: unit tests
+#    (the page's own scripts among them, under Node.js),
 #    end-to-end tests through pipes and on a pseudo-terminal, write calls,
 #    valgrind, how the project configures, installs and packs, and that the
 #    benchmark's reference programs write the same bytes as dlist;
@@ -60,7 +61,11 @@ install_missing() {
             missing+=("$package")
         fi
     done
-    # npm comes with Node.js, which may have been installed without Debian.
+    # Node.js (the page's scripts' tests, in every tier) and npm, which comes
+    # with it, may have been installed without Debian.
+    if ! command -v node >/dev/null; then
+        missing+=(nodejs)
+    fi
     if ! $quick && ! command -v npm >/dev/null; then
         missing+=(npm)
     fi
@@ -144,9 +149,6 @@ step "Windows build under Wine"
 build_and_test windows --toolchain cmake/mingw-w64-x86_64.cmake -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
 
 step "web edition in Chromium"
-# Debian's Emscripten runs its JavaScript tools with Node.js modules from
-# Debian's own module folder.
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 configure_with=emcmake build_and_test web -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist"
 
 step "done in $((SECONDS - started)) s"

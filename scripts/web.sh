@@ -12,10 +12,6 @@ if ((${#missing[@]})); then
     echo "The web edition needs these Debian packages: ${missing[*]} (apt-get install ${missing[*]})" >&2
     exit 1
 fi
-# Debian's Emscripten runs its JavaScript tools with Node.js modules from
-# Debian's own module folder.
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-
 emcmake cmake -S . -B build-web
 cmake --build build-web --parallel "$(nproc 2>/dev/null || echo 2)"
 port=${PORT:-8000}

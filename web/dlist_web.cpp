@@ -11,6 +11,7 @@
 #include "dialogue.h"
 #include "node.h"
 #include "page_streams.h"
+#include "reader.h"
 
 namespace {
 
@@ -24,17 +25,23 @@ enum class Change : std::int32_t {
 };
 
 // How many nodes at each end of a chain the page is given: it draws those,
-// and says how many lie between.
-constexpr std::size_t endNodes = 6;
+// and says how many lie between. Four at each end and the one between them
+// fit the width of a page at a legible size.
+constexpr std::size_t endNodes = 4;
+
+// The most nodes a chain is given whole: with one more, two are left out,
+// and the page draws a box that stands for them. (A box for one node would
+// take the room of the node it hides.)
+constexpr std::size_t wholeChain = 2 * endNodes + 1;
 
 // The nodes of one chain that the page is given: an id and a value each, for
-// all of them when there are at most 2 * endNodes, otherwise for the first
-// and the last endNodes. Held in place, so that drawing allocates nothing
-// and goes on when memory has run out.
+// all of them when there are at most wholeChain, otherwise for the first and
+// the last endNodes. Held in place, so that drawing allocates nothing and
+// goes on when memory has run out.
 struct Chain {
-    std::array<std::int32_t, 4 * endNodes> links{};  // Id, value, id, value, ...
-    int shown = 0;                                   // How many nodes `links` holds.
-    std::int32_t length = 0;                         // How many nodes the chain has.
+    std::array<std::int32_t, 2 * wholeChain> links{};  // Id, value, id, value, ...
+    int shown = 0;                                     // How many nodes `links` holds.
+    std::int32_t length = 0;                           // How many nodes the chain has.
 
     void add(const Node* node)
     {
@@ -45,34 +52,41 @@ struct Chain {
     }
 };
 
-// The chain met following `link` from `node`.
+// The chain met following `link` from `first`.
 template <Node* Node::*link>
-Chain walk(const Node* node)
+Chain walk(const Node* const first)
 {
     Chain chain;
     std::array<const Node*, endNodes> last{};  // The last endNodes met, round robin.
     std::size_t met = 0;
-    for (; node != nullptr; node = node->*link, ++met) {
-        if (met < endNodes) {
+    for (const Node* node = first; node != nullptr; node = node->*link, ++met) {
+        if (met < wholeChain) {
             chain.add(node);
         }
         last.at(met % endNodes) = node;
     }
-    for (std::size_t i = met <= 2 * endNodes ? endNodes : met - endNodes; i < met; ++i) {
-        chain.add(last.at(i % endNodes));
+    if (met > wholeChain) {
+        // The first endNodes, then the last endNodes.
+        chain.shown = static_cast<int>(endNodes);
+        for (std::size_t i = met - endNodes; i < met; ++i) {
+            chain.add(last.at(i % endNodes));
+        }
     }
     chain.length = static_cast<std::int32_t>(met);
     return chain;
 }
 
-// Hands the page the list as it is in memory, and what the last pass changed:
-// the nodes of the forward chain and of the backward chain, each an id and a
-// value, and each chain's length. The page draws what it is given. (No arrow
-// functions here: the preprocessor would split "=>" apart.)
+// Hands the page the list as it is in memory, what the pass read, and what
+// it changed: the nodes of the forward chain and of the backward chain, each
+// an id and a value, and each chain's length; what was read, as
+// dlist::Reading::Kind (-1 before the first pass), and its value. The page
+// draws what it is given. (No arrow functions here: the preprocessor would
+// split "=>" apart.)
 // clang-format off
 // NOLINTNEXTLINE: Emscripten's macros define JavaScript functions.
 EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forwardLength,
-                         const std::int32_t* backward, int backwardShown, int backwardLength, int change), {
+                         const std::int32_t* backward, int backwardShown, int backwardLength, int change,
+                         int readKind, int readValue), {
     function chain(links, count) {
         const words = HEAP32.subarray(links >> 2, (links >> 2) + 2 * count);
         const nodes = [];
@@ -86,15 +100,17 @@ EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forw
         backward: chain(backward, backwardShown),
         forwardLength: forwardLength,
         backwardLength: backwardLength,
-        change: change
+        change: change,
+        read: readKind < 0 ? null : {kind: ["number", "notANumber", "endOfInput"][readKind], value: readValue}
     });
 });
 // clang-format on
 
 // Walks the list both ways, from its ends, and hands both chains to the page,
-// with what changed since the list was `length` nodes long, the length it
-// had when last drawn; `length` is left at the new one.
-void draw(const dlist::List& list, std::int32_t& length)
+// with what the pass read (null before the first), and what changed since
+// the list was `length` nodes long, the length it had when last drawn;
+// `length` is left at the new one.
+void draw(const dlist::List& list, const dlist::Reading* reading, std::int32_t& length)
 {
     const Chain forward = walk<&Node::next>(list.firstNode());
     const Chain backward = walk<&Node::prev>(list.lastNode());
@@ -103,16 +119,20 @@ void draw(const dlist::List& list, std::int32_t& length)
                                                     : Change::none;
     length = forward.length;
     drawOnPage(forward.links.data(), forward.shown, forward.length, backward.links.data(), backward.shown,
-        backward.length, static_cast<int>(change));
+        backward.length, static_cast<int>(change), reading == nullptr ? -1 : static_cast<int>(reading->kind),
+        reading == nullptr ? 0 : reading->value);
 }
 
 }  // namespace
 
 // Runs one whole dialogue over the page's terminal; the page calls it anew
-// for every run, in a fresh instance of this module.
+// for every run, in a fresh instance of this module. After every pass the
+// page may take its thread back for a moment (see pauseIfThePageAsks()), so
+// that a long paste neither freezes it nor outruns the terminal.
 extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
 {
-    dlist::web::PageInputBuffer input;
+    dlist::web::WaitRoom room;
+    dlist::web::PageInputBuffer input(room);
     dlist::web::PageOutputBuffer output(dlist::web::PageOutputBuffer::Stream::output);
     dlist::web::PageOutputBuffer notices(dlist::web::PageOutputBuffer::Stream::notices);
     std::istream in(&input);
@@ -122,10 +142,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
     dlist::Dialogue dialogue(in, out, err);
     dialogue.greet();
     std::int32_t length = 0;
-    draw(dialogue.list(), length);
+    draw(dialogue.list(), nullptr, length);
     while (!dialogue.finished()) {
-        dialogue.pass();
-        draw(dialogue.list(), length);
+        const dlist::Reading reading = dialogue.pass();
+        draw(dialogue.list(), &reading, length);
+        dlist::web::pauseIfThePageAsks(room);
     }
     dialogue.close();
     out.flush();

@@ -18,10 +18,24 @@ EM_ASYNC_JS(int, nextTypedText, (char* text, int room), {
 });
 
 // Hands `length` bytes of text at `text` to the page's output (stream 0) or
-// notices (stream 1).
+// notices (stream 1), where they are: the page copies what it keeps.
 // NOLINTNEXTLINE: as above.
 EM_JS(void, handToPage, (int stream, const char* text, int length), {
-    Module.page.write(stream, HEAPU8.slice(text, text + length));
+    Module.page.write(stream, HEAPU8.subarray(text, text + length));
+});
+
+// Whether the page wants its thread back: the program has run for a while,
+// or the terminal has fallen behind.
+// NOLINTNEXTLINE: as above.
+EM_JS(int, pageAsksForAPause, (), {
+    return Module.page.wantsPause() ? 1 : 0;
+});
+
+// Waits until the page has had its turn.
+// NOLINTNEXTLINE: as above.
+EM_ASYNC_JS(int, pauseForPage, (), {
+    await Module.page.pause();
+    return 0;
 });
 // clang-format on
 
@@ -31,20 +45,34 @@ namespace dlist::web {
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the room for a wait is raw
 // memory, handed back and forth with Asyncify's allocations.
-PageInputBuffer::PageInputBuffer() : waitReserve_(std::malloc(waitRoom))
+WaitRoom::WaitRoom() : block_(std::malloc(size))
 {
 }
 
-PageInputBuffer::~PageInputBuffer()
+WaitRoom::~WaitRoom()
 {
-    std::free(waitReserve_);
+    std::free(block_);
+}
+
+void WaitRoom::release() noexcept
+{
+    std::free(block_);
+    block_ = nullptr;
+}
+
+void WaitRoom::hold() noexcept
+{
+    block_ = std::malloc(size);
+}
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+
+PageInputBuffer::PageInputBuffer(WaitRoom& room) : room_(room)
+{
 }
 
 PageInputBuffer::int_type PageInputBuffer::underflow()
 {
-    std::free(waitReserve_);
-    const int length = nextTypedText(buffer_.data(), static_cast<int>(buffer_.size()));
-    waitReserve_ = std::malloc(waitRoom);
+    const int length = room_.around([this] { return nextTypedText(buffer_.data(), static_cast<int>(buffer_.size())); });
     if (length <= 0) {
         return traits_type::eof();
     }
@@ -52,7 +80,6 @@ PageInputBuffer::int_type PageInputBuffer::underflow()
     setg(buffer_.data(), buffer_.data(), buffer_.data() + length);
     return traits_type::to_int_type(buffer_.front());
 }
-// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
 
 PageOutputBuffer::PageOutputBuffer(Stream stream) : stream_(stream)
 {
@@ -81,6 +108,13 @@ void PageOutputBuffer::handOver()
     if (pptr() != pbase()) {
         handToPage(stream_ == Stream::output ? 0 : 1, pbase(), static_cast<int>(pptr() - pbase()));
         setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+}
+
+void pauseIfThePageAsks(WaitRoom& room)
+{
+    if (pageAsksForAPause() != 0) {
+        room.around(pauseForPage);
     }
 }
 
