@@ -1,18 +1,30 @@
 // Draws a doubly linked list in SVG from the two chains that dlist walked in
-// memory: the next links from head, above the nodes, and the prev links from
-// tail, below them. A long list is drawn as its first and last few nodes with
-// a gap that says how many lie between, so a pass costs the same at any length.
-// readBack() reads the list from the drawing itself.
+// memory: the next links from head, and the prev links back from tail, both
+// as arrows between the nodes (next above prev). A long list is drawn as its
+// first and last few nodes with a box that says how many lie between, so a
+// pass costs the same at any length. readBack() reads the list from the
+// drawing itself.
 "use strict";
 
-window.DlistDrawing = (() => {
+const DlistDrawing = (() => {
   const SVG = "http://www.w3.org/2000/svg";
-  const BOX = { width: 76, height: 38 };
-  const PITCH = 116;   // From one box to the next.
-  const LEFT = 96;     // Room for the null that the first node's prev points at.
-  const TOP = 64;      // The boxes' top edge.
-  const GAP_WIDTH = 124;
-  const SPACE = PITCH - BOX.width;  // Between two boxes, for the arrows.
+  // A box holds the longest value, -2147483648 (11 characters of 14 px
+  // monospace text, about 93 px), with room on either side.
+  const BOX = { width: 108, height: 38 };
+  const SPACE = 40;                 // Between two boxes, for the arrows.
+  const PITCH = BOX.width + SPACE;  // From one box to the next.
+  const NULL_ARROW = 26;            // The length of an arrow to null.
+  const NULL_WIDTH = 34;            // The width of the text "null", and a little.
+  const MARGIN = NULL_ARROW + NULL_WIDTH + 8;  // Room at each side for a null.
+  const TOP = 56;                   // The boxes' top edge; the pointers are above it.
+  const GAP_WIDTH = 124;            // The box that stands for the nodes left out.
+  const NEXT_Y = TOP + 12;          // The height of the next arrows,
+  const PREV_Y = TOP + BOX.height - 12;  // and of the prev arrows.
+  const POINTER_SPREAD = 28;        // head and tail on one node: each this far from its middle.
+  const HEIGHT = TOP + BOX.height + 44;
+  // The drawing is never scaled below this, so that its text stays at 10.5
+  // px or more; a narrower pane scrolls.
+  const SMALLEST_SCALE = 0.75;
 
   // Makes an SVG element with the given attributes and children.
   function make(name, attributes = {}, ...children) {
@@ -24,92 +36,97 @@ window.DlistDrawing = (() => {
     return element;
   }
 
-  const format = (n) => n.toLocaleString("en-US");
+  // A number with its thousands grouped (1,234). Not toLocaleString(): its
+  // first call loads the locale's number formats, some 50 ms.
+  const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 
-  // Where each drawn node goes: the forward chain's nodes from left to
-  // right, with the gap after the first half when nodes are left out.
+  // Where each drawn node goes (the left edge of its box), by its id: the
+  // forward chain's nodes from left to right, with the box for the nodes
+  // left out after the first half, when some are.
   function layout(forward, forwardLength) {
-    const gapAfter = forwardLength > forward.length ? forward.length / 2 : -1;
+    const hidden = forwardLength - forward.length;
+    const gapAfter = hidden > 0 ? forward.length / 2 : -1;
     const places = new Map();
-    let x = LEFT;
+    let x = MARGIN;
+    let gap = null;
     forward.forEach((node, i) => {
       places.set(node.id, x);
       x += PITCH;
       if (i + 1 === gapAfter) {
+        gap = { x, hidden };
         x += GAP_WIDTH + SPACE;
       }
     });
-    const gap = gapAfter < 0 ? null : { x: LEFT + gapAfter * PITCH, hidden: forwardLength - forward.length };
-    return { places, gap, width: x + LEFT };
+    const width = Math.max(x - SPACE + MARGIN, 2 * MARGIN + 2 * PITCH);
+    return { places, gap, width };
   }
 
-  // An arrow from (x1, y) to (x2, y) of the given kind, with the value of
+  // An arrow of the given kind from x1 to x2 at height y, with the value of
   // the node it leaves, so that the chain can be read back from the arrows.
   function arrow(kind, x1, x2, y, fromValue) {
-    return make("line", {
-      class: `link ${kind}`, x1, y1: y, x2, y2: y, "marker-end": `url(#arrow-${kind})`,
-      "data-from-value": fromValue,
-    });
+    const attributes = { class: `link ${kind}`, x1, y1: y, x2, y2: y, "marker-end": `url(#arrow-${kind})` };
+    if (fromValue !== undefined) {
+      attributes["data-from-value"] = fromValue;
+    }
+    return make("line", attributes);
   }
 
-  // Draws the null that a link points at, at x.
-  function nullMark(x, y, kind) {
-    return make("text", { class: `null ${kind}`, x, y: y + 4, "text-anchor": "middle" }, "null");
+  // The null a chain ends at: the text, with its near edge at x.
+  function nullMark(kind, x, y) {
+    const forward = kind === "next";
+    return make("text", { class: `null ${kind}`, x: forward ? x + 4 : x - 4, y: y + 4,
+      "text-anchor": forward ? "start" : "end" }, "null");
   }
 
   // Draws the arrows of one chain: `nodes` in the order the chain was
-  // walked, each linked to the next one drawn, to the gap where nodes are
+  // walked, each linked to the next one drawn, or to the box of the nodes
   // left out, and the last to null.
   function chainArrows(svg, nodes, places, gap, kind) {
     const forward = kind === "next";
-    const y = forward ? TOP + 12 : TOP + BOX.height - 12;
+    const y = forward ? NEXT_Y : PREV_Y;
     const half = nodes.length / 2;
+    // Where an arrow leaves a box, and where it enters one, going this way.
+    const leave = (x) => (forward ? x + BOX.width : x);
+    const enter = (x, width = BOX.width) => (forward ? x : x + width);
     nodes.forEach((node, i) => {
-      const x = places.get(node.id) ?? (gap ? gap.x : LEFT);
-      const from = forward ? x + BOX.width : x;
-      let to;
-      if (gap && i + 1 === half) {
-        to = forward ? gap.x : gap.x + GAP_WIDTH;
+      const from = leave(places.get(node.id));
+      if (gap !== null && i + 1 === half) {
+        svg.append(arrow(kind, from, enter(gap.x, GAP_WIDTH), y, node.value));
       } else if (i + 1 < nodes.length) {
-        const next = places.get(nodes[i + 1].id) ?? from;
-        to = forward ? next : next + BOX.width;
+        svg.append(arrow(kind, from, enter(places.get(nodes[i + 1].id)), y, node.value));
       } else {
-        to = forward ? from + 36 : from - 36;
-        svg.append(nullMark(forward ? to + 22 : to - 22, y, kind));
+        const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
+        svg.append(arrow(kind, from, end, y, node.value), nullMark(kind, end, y));
       }
-      svg.append(arrow(kind, from, to, y, node.value));
     });
-    if (gap) {
-      // Out of the gap, into the first node drawn after it.
-      const next = places.get(nodes[half]?.id);
-      if (next !== undefined) {
-        const from = forward ? gap.x + GAP_WIDTH : gap.x;
-        svg.append(make("line", {
-          class: `link ${kind} from-gap`, x1: from, y1: y, x2: forward ? next : next + BOX.width, y2: y,
-          "marker-end": `url(#arrow-${kind})`,
-        }));
-      }
+    if (gap !== null && nodes.length > half) {
+      // Out of the box of the nodes left out, into the first node after it.
+      const from = forward ? gap.x + GAP_WIDTH : gap.x;
+      svg.append(make("line", {
+        class: `link ${kind} from-gap`, x1: from, y1: y, x2: enter(places.get(nodes[half].id)), y2: y,
+        "marker-end": `url(#arrow-${kind})`,
+      }));
     }
   }
 
-  // A pointer named `name` (head or tail) down to the node `node`, or to null.
-  function pointer(svg, name, node, places, x) {
-    const target = node ? places.get(node.id) : undefined;
-    const at = target !== undefined ? target + BOX.width / 2 : x;
+  // A pointer named `name` (head or tail) down to the box at `x` (its left
+  // edge), `offset` from its middle, or to null at `x` when there is none.
+  function pointer(svg, name, node, x, offset) {
+    const at = node ? x + BOX.width / 2 + offset : x;
     const g = make("g", { class: `pointer ${name}`, "data-target-value": node ? node.value : "null" });
     g.append(make("text", { x: at, y: 16, "text-anchor": "middle" }, name));
     if (node) {
-      g.append(make("line", { x1: at, y1: 22, x2: at, y2: TOP - 4, "marker-end": "url(#arrow-pointer)" }));
+      g.append(make("line", { x1: at, y1: 22, x2: at, y2: TOP, "marker-end": "url(#arrow-pointer)" }));
     } else {
-      g.append(make("line", { x1: at, y1: 22, x2: at, y2: TOP + 6, "marker-end": "url(#arrow-pointer)" }),
-        make("text", { class: "null", x: at, y: TOP + 22, "text-anchor": "middle" }, "null"));
+      g.append(make("line", { x1: at, y1: 22, x2: at, y2: TOP + 4, "marker-end": "url(#arrow-pointer)" }),
+        make("text", { class: "null", x: at, y: TOP + 18, "text-anchor": "middle" }, "null"));
     }
     svg.append(g);
   }
 
   function definitions() {
     const marker = (id) => make("marker", {
-      id, viewBox: "0 0 10 10", refX: 9, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse",
+      id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse",
     }, make("path", { d: "M 0 0 L 10 5 L 0 10 z" }));
     return make("defs", {}, marker("arrow-next"), marker("arrow-prev"), marker("arrow-pointer"));
   }
@@ -134,12 +151,10 @@ window.DlistDrawing = (() => {
     const { forward, backward, forwardLength, change } = list;
     const { places, gap, width } = layout(forward, forwardLength);
     svg.replaceChildren(definitions());
-    const height = TOP + BOX.height + 44;
-    const shownWidth = Math.max(width, 320);
-    svg.setAttribute("viewBox", `0 0 ${shownWidth} ${height}`);
-    // Drawn at its size, or smaller to fit the pane.
+    svg.setAttribute("viewBox", `0 0 ${width} ${HEIGHT}`);
     svg.style.width = "100%";
-    svg.style.maxWidth = `${shownWidth}px`;
+    svg.style.maxWidth = `${width}px`;
+    svg.style.minWidth = `${Math.ceil(width * SMALLEST_SCALE)}px`;
     svg.style.height = "auto";
     svg.setAttribute("aria-label", describe(list));
     svg.dataset.length = String(forwardLength);
@@ -151,7 +166,7 @@ window.DlistDrawing = (() => {
     forward.forEach((node, i) => {
       const x = places.get(node.id);
       const added = change === 1 && i === forward.length - 1;
-      svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value },
+      svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value, "data-address": node.id },
         make("rect", { x, y: TOP, width: BOX.width, height: BOX.height, rx: 5 }),
         make("text", { x: x + BOX.width / 2, y: TOP + BOX.height / 2 + 5, "text-anchor": "middle" },
           String(node.value))));
@@ -160,7 +175,7 @@ window.DlistDrawing = (() => {
           "text-anchor": "middle" }, "just added"));
       }
     });
-    if (gap) {
+    if (gap !== null) {
       svg.append(make("g", { class: "gap", "data-hidden": gap.hidden },
         make("rect", { x: gap.x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
         make("text", { x: gap.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + 5,
@@ -168,8 +183,11 @@ window.DlistDrawing = (() => {
     }
     chainArrows(svg, forward, places, gap, "next");
     chainArrows(svg, backward, places, gap, "prev");
-    pointer(svg, "head", forward[0], places, LEFT + 20);
-    pointer(svg, "tail", backward[0], places, LEFT + 110);
+    const head = forward[0];
+    const tail = backward[0];
+    const shared = head !== undefined && tail !== undefined && head.id === tail.id;
+    pointer(svg, "head", head, head ? places.get(head.id) : MARGIN, shared ? -POINTER_SPREAD : 0);
+    pointer(svg, "tail", tail, tail ? places.get(tail.id) : MARGIN + PITCH, shared ? POINTER_SPREAD : 0);
   }
 
   // The list as drawn now, read from the drawing: the values of the nodes

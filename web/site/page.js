@@ -1,246 +1,646 @@
 // The page: runs dlist (compiled to WebAssembly) in a terminal, draws the
 // list after every pass, and offers window.dlist for scripts and tests.
 //
-// The terminal keeps a line, as a console does: typed characters are echoed,
-// Backspace takes one back, Enter hands the line to the program; Ctrl-D on an
-// empty line ends the input. The program reads whole lines, and blocks in
-// C++ until one comes.
+// Between the keyboard and the program stands a console's line discipline
+// (line_discipline.js): typed characters are echoed and edited, and Enter
+// hands the line to the program, which reads whole lines and blocks in C++
+// until one comes. What the program writes goes to the terminal through a
+// feed (terminal_feed.js) that gives the terminal only what it can draw in
+// time; the program waits when the page wants its thread back.
+//
+// Each run of the program has a state of its own (newRun()), and a run that
+// has been replaced (Start again) is dropped where it stands: whatever it
+// still asks of the page is ignored, and its waits are never ended.
 "use strict";
 
 (() => {
+  const { LineDiscipline } = DlistLineDiscipline;
+  const { TerminalFeed, TextRecord } = DlistTerminalFeed;
+
   const terminalElement = document.getElementById("terminal");
   const drawingElement = document.getElementById("drawing");
   const statusElement = document.getElementById("status");
+  const progressElement = document.getElementById("progress");
   const restartButton = document.getElementById("restart");
+  const announcer = document.getElementById("announcement");
+  const screenReaderBox = document.getElementById("screen-reader");
 
   const NOTICE_COLOUR = "\x1b[1;33m";
   const PLAIN = "\x1b[0m";
+  const FULL_RESET = "\x1bc";  // Clears the screen and the scrollback.
 
-  let run = null;         // The current run of the program.
-  let lastDrawTime = 0;   // How long the last drawing took, in milliseconds.
+  const ROWS = 24;
+  const MOST_COLUMNS = 80;     // As a console opens; fewer where the page is narrow.
+  const FEWEST_COLUMNS = 20;
+  const SCROLLBACK = 5000;
+  // What window.dlist keeps of each stream: the last so many bytes.
+  const OUTPUT_KEPT = 16 * 1024 * 1024;
+  const NOTICES_KEPT = 1024 * 1024;
+  // How long the program runs before the page takes its thread back, in
+  // milliseconds: long enough to do much, short enough that the page
+  // answers keys and draws at once.
+  const TIME_SLICE = 25;
+  // Pasted text is taken this many characters at a time, each piece a task
+  // of its own, so that a paste of any length leaves the page answering.
+  const TEXT_PIECE = 8192;
+  // How much the terminal is given at a time, and how much it may have been
+  // given and not drawn yet.
+  const PIECE = 64 * 1024;
+  const IN_FLIGHT = 256 * 1024;
+  // When the feed holds more than FEED_HIGH bytes, the program waits until
+  // it holds FEED_LOW. (The feed drops lines that would scroll away unseen,
+  // so only a single pass's output beyond what the terminal keeps gets there.)
+  const FEED_HIGH = 4 * 1024 * 1024;
+  const FEED_LOW = 1024 * 1024;
 
-  // One run of the program, from its first prompt to the closing character.
+  const encoder = new TextEncoder();
+  const feed = new TerminalFeed(MOST_COLUMNS, SCROLLBACK + ROWS + 100);
+
+  let terminal = null;      // The terminal, once the widget has loaded.
+  let fitAddon = null;      // Fits the terminal's columns to its pane.
+  let inFlight = 0;         // Bytes given to the terminal and not drawn yet.
+  let run = null;           // The current run of the program.
+  let lastDrawTime = 0;     // How long the last drawing took, in milliseconds.
+  let drawScheduled = false;
+
+  // One run of the program, from its greeting to its end.
   function newRun() {
     return {
+      state: "starting",        // Then running, and at last ended, interrupted, failed or replaced.
       module: null,
-      output: "",             // Everything written to standard output.
-      notices: "",            // Everything written to standard error.
-      decoders: [new TextDecoder(), new TextDecoder()],
-      typing: "",             // The line being typed, not yet handed over.
-      pending: [],            // Typed lines handed over but not yet read.
-      endOfInput: false,      // Whether Ctrl-D on an empty line ended the input.
-      reader: null,           // Resolves the program's wait for input.
-      waiting: false,         // Whether the program waits for input.
-      ended: false,           // Whether the program has ended.
-      settlers: [],           // Resolve the promises settled() gave.
-      lastCarriageReturn: false,
+      output: new TextRecord(OUTPUT_KEPT),
+      notices: new TextRecord(NOTICES_KEPT),
+      discipline: new LineDiscipline(terminal ? terminal.cols : MOST_COLUMNS),
+      deferred: [],             // Input not taken yet: [kind, data] (see input()).
+      takingPaused: false,      // Whether taking input waits for the page's turn.
+      reader: null,             // The program's wait for input: {resolve, room}.
+      rest: null,               // What is left of a line longer than the program's read.
+      waiting: false,           // Whether the program waits for typed input.
+      resumeWhenFed: null,      // Ends the program's wait for the feed to empty.
+      sliceStart: 0,            // When the program last got the thread.
+      inputRead: 0,             // Bytes of input the program has read.
+      settlers: [],             // Resolve the promises settled() gave.
+      drawing: null,            // The list as the program last handed it over.
+      drawn: true,              // Whether that is what the drawing shows.
+      previousHead: null,       // The value at the head before the last pass.
+      passes: 0,                // Passes since the last announcement.
+      lastPass: null,           // The last of them: {read, change, list, deletedValue}.
+      failure: "",              // Why the run failed.
+      moduleMessages: [],       // What the module reported on its error stream.
     };
   }
 
-  // Resolves the promises of settled() if the program now waits for input
-  // with nothing left to read, or has ended.
-  function checkSettled() {
-    if (terminal === null) {
-      return;  // Nothing is on screen yet.
+  const over = (thisRun) => thisRun.state !== "starting" && thisRun.state !== "running";
+
+  // --- The terminal's feed
+
+  // Sends `bytes` to the terminal, after everything sent before.
+  function show(bytes) {
+    if (bytes.length > 0) {
+      feed.push(bytes);
+      pump();
     }
-    if (run.waiting && performance.getEntriesByName("dlist: first prompt").length === 0) {
+  }
+
+  const showText = (text) => show(encoder.encode(text));
+
+  // Gives the terminal what it can take now; called again as it draws.
+  function pump() {
+    if (terminal === null) {
+      return;
+    }
+    while (inFlight < IN_FLIGHT) {
+      const piece = feed.take(PIECE);
+      if (piece === null) {
+        break;
+      }
+      inFlight += piece.length;
+      terminal.write(piece, () => {
+        inFlight -= piece.length;
+        feed.done(piece);
+        pump();
+        fed();
+      });
+    }
+  }
+
+  const terminalIdle = () => terminal !== null && feed.size === 0 && inFlight === 0;
+
+  // The terminal has drawn a piece: a program waiting for the feed may go
+  // on, and input that waited for the echo to be drawn is taken.
+  function fed() {
+    const thisRun = run;
+    if (thisRun.resumeWhenFed !== null && feed.size <= FEED_LOW) {
+      const resume = thisRun.resumeWhenFed;
+      thisRun.resumeWhenFed = null;
+      resume();
+    }
+    takeInput(thisRun);
+    checkSettled();
+  }
+
+  // --- Input
+
+  // Takes keys from the terminal ("keys") or pasted and scripted text
+  // ("text"), in the order they came.
+  function input(kind, data) {
+    const thisRun = run;
+    if (thisRun === null || over(thisRun) || thisRun.discipline.closed) {
+      return;
+    }
+    thisRun.deferred.push([kind, data]);
+    takeInput(thisRun);
+  }
+
+  // Takes what input it can now. While the line is on screen, its echo
+  // depends on where the terminal's cursor is, so input waits until the
+  // terminal has drawn everything before it (fed() comes back here). A long
+  // text is taken a piece at a time, with the page's turn between pieces.
+  function takeInput(thisRun) {
+    const { deferred, discipline } = thisRun;
+    while (deferred.length > 0 && !thisRun.takingPaused && !over(thisRun) && !discipline.closed) {
+      if (discipline.shown && !terminalIdle()) {
+        return;
+      }
+      const item = deferred[0];
+      const [kind, data] = item;
+      if (kind === "text" && data.length > TEXT_PIECE) {
+        // Not between the halves of a surrogate pair.
+        const cut = data.charCodeAt(TEXT_PIECE) >= 0xdc00 && data.charCodeAt(TEXT_PIECE) <= 0xdfff
+          ? TEXT_PIECE - 1 : TEXT_PIECE;
+        item[1] = data.slice(cut);
+        take(thisRun, kind, data.slice(0, cut));
+        thisRun.takingPaused = true;
+        yieldToPage(() => {
+          thisRun.takingPaused = false;
+          takeInput(thisRun);
+          checkSettled();
+        });
+        return;
+      }
+      deferred.shift();
+      take(thisRun, kind, data);
+    }
+    if (discipline.closed) {
+      deferred.length = 0;
+    }
+  }
+
+  function take(thisRun, kind, data) {
+    const { discipline } = thisRun;
+    const screen = terminal === null ? null : { rows: terminal.rows, cursorRow: terminal.buffer.active.cursorY };
+    showText(kind === "keys" ? discipline.typeKeys(data, screen) : discipline.typeText(data, screen));
+    if (discipline.interrupted) {
+      finish(thisRun, "interrupted");
+      return;
+    }
+    thisRun.sliceStart = performance.now();
+    serve(thisRun);
+  }
+
+  // Hands the program what it waits for, if there is anything: at most the
+  // room it has of the next line, or the end of the input.
+  function serve(thisRun) {
+    const reader = thisRun.reader;
+    if (reader === null) {
+      return;
+    }
+    let bytes = thisRun.rest;
+    if (bytes === null) {
+      const read = thisRun.discipline.read();
+      showText(read.echo);
+      bytes = read.bytes;
+    }
+    if (bytes === null) {
+      thisRun.waiting = true;
+      markFirstPrompt();
+      checkSettled();
+      return;
+    }
+    thisRun.reader = null;
+    thisRun.waiting = false;
+    thisRun.rest = bytes.length > reader.room ? bytes.subarray(reader.room) : null;
+    const given = bytes.subarray(0, reader.room);
+    thisRun.inputRead += given.length;
+    reader.resolve(given);
+  }
+
+  // --- What the program calls on the page
+
+  function pageFor(thisRun) {
+    return {
+      // Resolves with at most `room` bytes of typed text once there is a
+      // line to read, or with none once the input has ended.
+      nextText(room) {
+        return new Promise((resolve) => {
+          if (run === thisRun && !over(thisRun)) {
+            thisRun.reader = { resolve, room };
+            serve(thisRun);
+          }
+        });
+      },
+
+      // Shows what the program wrote: stream 0 its output, 1 its notices.
+      // `bytes` are in the program's memory, valid for this call only.
+      write(stream, bytes) {
+        if (run !== thisRun || over(thisRun)) {
+          return;
+        }
+        thisRun.discipline.output(bytes);
+        if (stream === 0) {
+          thisRun.output.push(bytes);
+          show(bytes);
+        } else {
+          thisRun.notices.push(bytes);
+          showText(NOTICE_COLOUR);
+          show(bytes);
+          showText(PLAIN);
+        }
+      },
+
+      // Takes the list as the program found it in memory after a pass. It
+      // is drawn at the next frame, so that a long paste draws the list as
+      // often as the screen changes, not after every pass.
+      draw(list) {
+        if (run !== thisRun || over(thisRun)) {
+          return;
+        }
+        const head = thisRun.drawing?.forward[0]?.value ?? null;
+        thisRun.drawing = list;
+        thisRun.drawn = false;
+        if (list.read !== null) {
+          thisRun.passes += 1;
+          thisRun.lastPass = { ...list, deletedValue: head };
+        }
+        scheduleDrawing();
+      },
+
+      // Whether the page wants its thread back (see pause()).
+      wantsPause() {
+        return run !== thisRun || over(thisRun) || performance.now() - thisRun.sliceStart > TIME_SLICE ||
+          feed.size > FEED_HIGH;
+      },
+
+      // Gives the page its thread: resolves once it has drawn and taken
+      // input, and once the terminal has caught up with the program.
+      pause() {
+        return new Promise((resolve) => {
+          if (run !== thisRun || over(thisRun)) {
+            return;  // A replaced run waits for ever.
+          }
+          const resume = () => {
+            if (run === thisRun && !over(thisRun)) {
+              thisRun.sliceStart = performance.now();
+              resolve();
+            }
+          };
+          showProgress(thisRun);
+          if (feed.size > FEED_HIGH) {
+            thisRun.resumeWhenFed = resume;
+          } else {
+            yieldToPage(resume);
+          }
+        });
+      },
+    };
+  }
+
+  // Calls `then` as a task of its own, once the page has had its turn.
+  const channel = new MessageChannel();
+  const afterYield = [];
+  channel.port1.onmessage = () => afterYield.shift()();
+  function yieldToPage(then) {
+    afterYield.push(then);
+    channel.port2.postMessage(null);
+  }
+
+  // --- Drawing and telling
+
+  function scheduleDrawing() {
+    if (!drawScheduled) {
+      drawScheduled = true;
+      requestAnimationFrame(() => {
+        drawScheduled = false;
+        drawNow();
+      });
+    }
+  }
+
+  function drawNow() {
+    const thisRun = run;
+    if (thisRun !== null && !thisRun.drawn && thisRun.drawing !== null) {
+      const start = performance.now();
+      DlistDrawing.render(drawingElement, thisRun.drawing);
+      lastDrawTime = performance.now() - start;
+      thisRun.drawn = true;
+    }
+  }
+
+  // A number with its thousands grouped (1,234). Not toLocaleString(): its
+  // first call loads the locale's number formats, some 50 ms.
+  const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+
+  // The list in words: its length and values, or its ends when it is long.
+  function describeList(list) {
+    const length = list.forwardLength;
+    if (length === 0) {
+      return "The list is empty.";
+    }
+    const values = list.forward.map((node) => node.value);
+    const listed = length > values.length
+      ? `${values.slice(0, values.length / 2).join(", ")}, and ${format(length - values.length)} more, ` +
+        `then ${values.slice(values.length / 2).join(", ")}`
+      : values.join(", ");
+    return `The list holds ${format(length)} ${length === 1 ? "node" : "nodes"}: ${listed}.`;
+  }
+
+  // One sentence on what a pass did.
+  function describePass(pass) {
+    const { read, change } = pass;
+    if (read.kind === "notANumber") {
+      return "That was not a number: the rest of its line was skipped, and the list is as it was.";
+    }
+    if (read.kind === "endOfInput") {
+      return "The input has ended.";
+    }
+    if (read.value === -1) {
+      return "Read -1: the input is over.";
+    }
+    if (read.value === -2) {
+      return change === 2 ? `Read -2: the first node, holding ${pass.deletedValue}, was deleted.`
+        : "Read -2: the list was empty, so nothing was deleted.";
+    }
+    return change === 1 ? `Read ${read.value}: appended at the tail.`
+      : `Read ${read.value}: not added, for lack of memory.`;
+  }
+
+  // Says what the passes since the last time did, once the program waits.
+  function announce(thisRun) {
+    if (thisRun.passes === 0 || thisRun.lastPass === null) {
+      return;
+    }
+    const passes = thisRun.passes === 1 ? "" : `${format(thisRun.passes)} passes ran; the last: `;
+    announcer.textContent = `${passes}${describePass(thisRun.lastPass)} ${describeList(thisRun.lastPass)}`;
+    thisRun.passes = 0;
+  }
+
+  // A sign of progress while the program works through a long input.
+  function showProgress(thisRun) {
+    const left = (thisRun.rest?.length ?? 0) + thisRun.discipline.pendingBytes();
+    if (left === 0) {
+      return;
+    }
+    const total = thisRun.inputRead + left;
+    progressElement.hidden = false;
+    progressElement.value = thisRun.inputRead / total;
+    statusElement.textContent =
+      `Running: ${Math.floor((100 * thisRun.inputRead) / total)}% of the input read (${format(total)} bytes).`;
+  }
+
+  // Marks the time the first prompt has been handed to the terminal, once
+  // it is open, for the benchmark.
+  function markFirstPrompt() {
+    if (terminal !== null && run.waiting && performance.getEntriesByName("dlist: first prompt").length === 0) {
       performance.mark("dlist: first prompt");
     }
-    if (run.ended || (run.waiting && run.pending.length === 0)) {
-      const settlers = run.settlers;
-      run.settlers = [];
-      settlers.forEach((settle) => settle());
-    }
   }
 
-  // Hands the program what it waits for, if there is anything: at most
-  // `room` bytes of the typed lines, or the end of the input.
-  function deliver() {
-    if (!run.reader || (run.pending.length === 0 && !run.endOfInput)) {
+  // Resolves the promises of settled() once the program waits for input
+  // with nothing left to read, or is over, and the terminal has drawn all.
+  function checkSettled() {
+    const thisRun = run;
+    if (thisRun === null || !terminalIdle()) {
       return;
     }
-    const { resolve, room } = run.reader;
-    run.reader = null;
-    run.waiting = false;
-    if (run.pending.length === 0) {
-      resolve(new Uint8Array(0));
+    const waits = thisRun.waiting && thisRun.rest === null && thisRun.deferred.length === 0 && !thisRun.takingPaused;
+    if (!waits && !over(thisRun)) {
       return;
     }
-    let bytes = run.pending.shift();
-    if (bytes.length > room) {
-      run.pending.unshift(bytes.subarray(room));
-      bytes = bytes.subarray(0, room);
+    drawNow();
+    announce(thisRun);
+    if (thisRun.state === "running") {
+      progressElement.hidden = true;
+      statusElement.textContent = "Running: type numbers and press Enter.";
     }
-    resolve(bytes);
+    const settlers = thisRun.settlers;
+    thisRun.settlers = [];
+    settlers.forEach((settle) => settle());
   }
 
-  const encoder = new TextEncoder();
+  // --- Runs
 
-  // Takes typed or pasted characters as a console's line discipline does.
-  function feed(text) {
-    if (run.ended || run.endOfInput) {
+  // Ends `thisRun`: "ended" (the program returned), "interrupted" (Ctrl-C)
+  // or "failed", with `reason`.
+  function finish(thisRun, how, reason = "") {
+    if (over(thisRun)) {
       return;
     }
-    let echo = "";
-    for (const c of text) {
-      if (c === "\n" && run.lastCarriageReturn) {
-        run.lastCarriageReturn = false;
-        continue;
-      }
-      run.lastCarriageReturn = c === "\r";
-      if (c === "\r" || c === "\n") {
-        run.pending.push(encoder.encode(run.typing + "\n"));
-        run.typing = "";
-        echo += "\r\n";
-      } else if (c === "\x7f" || c === "\b") {
-        if (run.typing.length > 0) {
-          run.typing = [...run.typing].slice(0, -1).join("");
-          echo += "\b \b";
-        }
-      } else if (c === "\x04") {
-        if (run.typing.length > 0) {
-          run.pending.push(encoder.encode(run.typing));
-          run.typing = "";
-        } else {
-          run.endOfInput = true;
-          break;
-        }
-      } else if (c >= " ") {
-        run.typing += c;
-        echo += c;
-      }
+    thisRun.state = how;
+    thisRun.failure = reason;
+    thisRun.reader = null;
+    thisRun.deferred = [];
+    progressElement.hidden = true;
+    if (run !== thisRun) {
+      return;
     }
-    show(echo);
-    deliver();
-  }
-
-  // What the program calls on the page.
-  const page = {
-    // Resolves with at most `room` bytes of typed text once there is a whole
-    // line to read, or with none once the input has ended.
-    nextText(room) {
-      return new Promise((resolve) => {
-        run.reader = { resolve, room };
-        run.waiting = true;
-        deliver();
-        checkSettled();
-      });
-    },
-
-    // Shows what the program wrote: stream 0 its output, 1 its notices.
-    write(stream, bytes) {
-      const text = run.decoders[stream].decode(bytes, { stream: true });
-      if (stream === 0) {
-        run.output += text;
-        show(text);
-      } else {
-        run.notices += text;
-        show(NOTICE_COLOUR + text + PLAIN);
-      }
-    },
-
-    // Draws the list as the program found it in memory.
-    draw(list) {
-      const start = performance.now();
-      DlistDrawing.render(drawingElement, list);
-      lastDrawTime = performance.now() - start;
-    },
-  };
-
-  // The terminal, built once the widget's script has run. That script comes
-  // after this one, so that the program starts while it loads; what the
-  // program writes before the terminal is there waits in `unshown`.
-  let terminal = null;
-  let unshown = "";
-
-  // Writes `text` to the terminal, or keeps it until the terminal is there.
-  function show(text) {
-    if (terminal === null) {
-      unshown += text;
-    } else {
-      terminal.write(text);
+    statusElement.textContent = {
+      ended: "The program has ended.",
+      interrupted: "The program was interrupted (Ctrl-C): it ended without its closing listing.",
+      failed: `The program stopped: ${reason}.`,
+    }[how];
+    restartButton.hidden = false;
+    if (terminalElement.contains(document.activeElement) || how === "ended") {
+      restartButton.focus();
     }
+    drawNow();
+    checkSettled();
   }
 
   // A fresh instance of the program, from the module that start.js began
   // compiling as the page started to load.
-  function createModule() {
+  function createModule(thisRun) {
+    if (typeof createDlist !== "function") {
+      return Promise.reject(new Error("dlist.js did not load"));
+    }
     return createDlist({
-      page,
+      page: pageFor(thisRun),
       print: () => {},
-      printErr: (text) => console.warn(text),
+      printErr: (text) => thisRun.moduleMessages.push(text),
+      onAbort: (what) => finish(thisRun, "failed", `it aborted (${what})`),
       instantiateWasm(imports, receive) {
-        window.dlistCompiled
+        window.dlistCompile()
           .then((compiled) => WebAssembly.instantiate(compiled, imports))
           .then((instance) => receive(instance))
-          .catch((error) => failed(error));
+          .catch((error) => finish(thisRun, "failed", `it could not be loaded (${error.message})`));
         return {};
       },
     });
   }
 
-  // Says that the program could not be loaded, and why, in the page.
-  function failed(error) {
-    statusElement.textContent = `The program could not be loaded: ${error.message}`;
-  }
-
-  // Starts a fresh run of the program in a fresh instance of it.
-  async function start() {
+  // Starts a fresh run of the program in a fresh instance of it. The run
+  // before, if any, is dropped where it stands.
+  function start() {
+    const previous = run;
     const thisRun = newRun();
     run = thisRun;
-    terminal?.reset();
-    statusElement.textContent = "Running: type numbers and press Enter.";
+    if (previous !== null) {
+      if (!over(previous)) {
+        previous.state = "replaced";
+      }
+      previous.settlers.forEach((settle) => settle());
+      feed.clear();
+      showText(FULL_RESET);
+    }
+    statusElement.textContent = "Starting…";
+    progressElement.hidden = true;
     restartButton.hidden = true;
-    const module = await createModule();
-    if (run !== thisRun) {
-      return;  // Started again meanwhile.
-    }
-    thisRun.module = module;
-    terminal?.focus();
-    await module.ccall("dlist_run", null, [], [], { async: true });
-    if (run !== thisRun) {
-      return;
-    }
-    thisRun.ended = true;
-    statusElement.textContent = "The program has ended.";
-    restartButton.hidden = false;
-    restartButton.focus();
-    checkSettled();
+    announcer.textContent = "";
+    createModule(thisRun)
+      .then((module) => {
+        if (run !== thisRun || over(thisRun)) {
+          return undefined;
+        }
+        thisRun.module = module;
+        thisRun.state = "running";
+        thisRun.sliceStart = performance.now();
+        statusElement.textContent = "Running: type numbers and press Enter.";
+        if (previous !== null) {
+          terminal?.focus();
+        }
+        return module.ccall("dlist_run", null, [], [], { async: true });
+      })
+      .then(() => {
+        if (thisRun.state === "running") {
+          finish(thisRun, "ended");
+        }
+      }, (error) => {
+        const detail = thisRun.moduleMessages.length > 0 ? ` ${thisRun.moduleMessages.join(" ")}` : "";
+        finish(thisRun, "failed", `it met an error (${error.message}${detail})`);
+      });
+    return thisRun;
   }
+
+  // Says, in the status line, that the page met an error it did not expect,
+  // and offers to start again.
+  function unexpected(message) {
+    if (run !== null) {
+      finish(run, "failed", `the page met an error it did not expect (${message})`);
+    }
+  }
+  window.addEventListener("error", (event) => unexpected(event.message));
+  window.addEventListener("unhandledrejection", (event) => unexpected(String(event.reason?.message ?? event.reason)));
 
   start();  // At once, while the widget loads.
 
+  // --- The terminal
+
+  // Fits the terminal's columns to its pane, at most MOST_COLUMNS.
+  function fit() {
+    const proposed = fitAddon.proposeDimensions();
+    if (proposed === undefined || Number.isNaN(proposed.cols)) {
+      return;
+    }
+    const columns = Math.max(FEWEST_COLUMNS, Math.min(MOST_COLUMNS, proposed.cols));
+    if (columns !== terminal.cols) {
+      terminal.resize(columns, ROWS);
+      feed.columns = columns;
+      run.discipline.resize(columns);
+    }
+  }
+
+  // Tab is input, as at a console; Escape then Tab, or Shift+Tab, leaves
+  // the terminal for the page's next or previous control.
+  function keyFilter() {
+    let escaped = false;
+    return (event) => {
+      if (event.type !== "keydown") {
+        return true;
+      }
+      if (event.key === "Tab" && (escaped || event.shiftKey)) {
+        escaped = false;
+        return false;  // Not the terminal's: the browser moves the focus.
+      }
+      if (event.key !== "Shift") {
+        escaped = event.key === "Escape";
+      }
+      return true;
+    };
+  }
+
   // The terminal and window.dlist once the widget has loaded.
   document.addEventListener("DOMContentLoaded", () => {
+    const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
     terminal = new Terminal({
-      convertEol: true, cursorBlink: true, rows: 24, cols: 80, scrollback: 5000,
+      convertEol: true, cursorBlink: !reducedMotion.matches, rows: ROWS, cols: MOST_COLUMNS, scrollback: SCROLLBACK,
       fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: 14,
-      theme: { background: "#1d1f21", foreground: "#e0e0e0" },
+      theme: { background: "#1d1f21", foreground: "#e0e0e0", cursor: "#e0e0e0" },
+      screenReaderMode: screenReaderBox.checked,
     });
+    fitAddon = new FitAddon.FitAddon();
+    terminal.loadAddon(fitAddon);
     terminal.open(terminalElement);
-    terminal.write(unshown);
-    unshown = "";
-    terminal.focus();
-    terminal.onData((data) => feed(data));
+    terminal.textarea.setAttribute("aria-describedby", "terminal-help");
+    // Fitted when the pane is first laid out, before it is first painted,
+    // and whenever its size changes.
+    new ResizeObserver(() => fit()).observe(terminalElement);
+    reducedMotion.addEventListener("change", () => {
+      terminal.options.cursorBlink = !reducedMotion.matches;
+    });
+    screenReaderBox.addEventListener("change", () => {
+      terminal.options.screenReaderMode = screenReaderBox.checked;
+    });
+    terminal.attachCustomKeyEventHandler(keyFilter());
+    terminal.onData((data) => input("keys", data));
+    // Pasted text is text, never keys: taken before the widget sees it.
+    terminalElement.addEventListener("paste", (event) => {
+      event.preventDefault();
+      event.stopPropagation();
+      input("text", event.clipboardData?.getData("text/plain") ?? "");
+    }, true);
     restartButton.addEventListener("click", () => start());
+    terminal.focus();
+    pump();
+    markFirstPrompt();
     checkSettled();
 
     // For scripts and tests: see the README.
     window.dlist = {
-      type(text) { feed(text); },
-      output() { return run.output; },
-      notices() { return run.notices; },
+      type(text) {
+        if (typeof text !== "string") {
+          const kind = text === null ? "null" : Array.isArray(text) ? "array" : typeof text;
+          const what = kind === "null" || kind === "undefined" ? kind : `${/^[aeiou]/.test(kind) ? "an" : "a"} ${kind}`;
+          throw new TypeError(`dlist.type() takes a string, not ${what}`);
+        }
+        input("text", text);
+      },
+      output() { return run.output.text(); },
+      outputLeftOut() { return run.output.leftOut; },
+      notices() { return run.notices.text(); },
       drawing() { return DlistDrawing.readBack(drawingElement); },
+      screen() {
+        const buffer = terminal.buffer.active;
+        const rows = [];
+        for (let y = 0; y < terminal.rows; ++y) {
+          rows.push(buffer.getLine(buffer.baseY + y)?.translateToString(true) ?? "");
+        }
+        return rows.join("\n");
+      },
       settled() {
+        const thisRun = run;
         return new Promise((resolve) => {
-          run.settlers.push(resolve);
+          thisRun.settlers.push(resolve);
           checkSettled();
         });
       },
-      ended() { return run.ended; },
-      restart() { start(); return window.dlist.settled(); },
+      ended() { return over(run); },
+      state() { return run.state; },
+      restart() {
+        start();
+        return window.dlist.settled();
+      },
       drawTime() { return lastDrawTime; },
       module() { return run.module; },
+      terminal() { return terminal; },
     };
   });
 })();

@@ -1,15 +1,15 @@
 // Starts compiling dlist's WebAssembly as the page begins to load, so that
 // the browser compiles it on its own threads while the terminal widget loads.
-// window.dlistCompiled is the promise of the compiled module; each run of
-// the program is a fresh instance of it.
+// window.dlistCompile() gives the promise of the compiled module, which each
+// run of the program instantiates afresh; after a failure it tries again.
 //
 // Served, the page fetches dlist.wasm and compiles it as it streams in.
 // Opened from disk (file://), where browsers fetch nothing, the same bytes
 // come in base64 from dlist-wasm.js, a script, which loads from disk.
 "use strict";
 
-window.dlistCompiled = (() => {
-  if (location.protocol === "file:") {
+window.dlistCompile = (() => {
+  function fromScript() {
     return new Promise((resolve, reject) => {
       const script = document.createElement("script");
       script.src = "dlist-wasm.js";
@@ -21,10 +21,26 @@ window.dlistCompiled = (() => {
       document.head.append(script);
     });
   }
-  // A server that gives dlist.wasm another type than application/wasm
-  // defeats compiling as it streams in: compile it once it is all in, then.
-  return WebAssembly.compileStreaming(fetch("dlist.wasm")).catch(() =>
-    fetch("dlist.wasm")
-      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(`dlist.wasm: ${response.status}`))))
-      .then((bytes) => WebAssembly.compile(bytes)));
+
+  function fetched() {
+    const get = () => fetch("dlist.wasm").then((response) =>
+      (response.ok ? response : Promise.reject(new Error(`dlist.wasm: ${response.status} ${response.statusText}`))));
+    // A server that gives dlist.wasm another type than application/wasm
+    // defeats compiling as it streams in: compile it once it is all in, then.
+    return WebAssembly.compileStreaming(get()).catch(() =>
+      get().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  }
+
+  let compiled = null;
+  return () => {
+    if (compiled === null) {
+      compiled = location.protocol === "file:" ? fromScript() : fetched();
+      compiled.catch(() => {
+        compiled = null;
+      });
+    }
+    return compiled;
+  };
 })();
+
+window.dlistCompile();

@@ -1,10 +1,15 @@
 // What the page's tests and benchmark share: a static file server on
-// 127.0.0.1, and how Debian's Chromium is started headless.
+// 127.0.0.1, how Debian's Chromium is started headless, and the steps the
+// tests take with a page: opening it, typing, pasting, waiting for it to
+// settle, and checking that its console stayed clean.
 "use strict";
 
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
+const { after, before } = require("node:test");
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css; charset=utf-8",
@@ -54,4 +59,106 @@ function launchOptions() {
   };
 }
 
-module.exports = { serve, launchOptions };
+// Starts Chromium and a server of the site (DLIST_SITE) before the tests of
+// the file that calls it, and stops them after them. Returns {browser,
+// server}, filled in once they have started.
+function startBrowser() {
+  const { chromium } = require("playwright-core");
+  const started = { browser: null, server: null };
+  before(async () => {
+    started.browser = await chromium.launch(launchOptions());
+    started.server = await serve(process.env.DLIST_SITE);
+  });
+  after(async () => {
+    await started.browser?.close();
+    started.server?.close();
+  });
+  return started;
+}
+
+// The native program's standard output and error for `input`, as Latin-1
+// text (byte for byte, as the page's output() gives the ASCII it writes).
+function native(input) {
+  const done = spawnSync(process.env.DLIST_NATIVE, [], { input, encoding: "latin1", maxBuffer: 1 << 30 });
+  assert.equal(done.status, 0, done.stderr);
+  return { output: done.stdout, notices: done.stderr };
+}
+
+// Waits until the page has settled (see window.dlist.settled()); a page that
+// does not settle within `seconds` fails the test, rather than hanging it.
+async function settle(page, seconds = 60) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page did not settle within ${seconds} s`)), seconds * 1000);
+  });
+  try {
+    await Promise.race([page.evaluate(() => window.dlist.settled()), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// Opens the page at `url` in `context` (a browser or a browser context);
+// returns it once the program waits for input. Every message the browser's
+// console shows is kept in `page.messages`, and the name of every file the
+// page asks for in `page.files`.
+async function open(context, url, { beforeLoad } = {}) {
+  const page = await context.newPage();
+  page.messages = [];
+  page.files = [];
+  page.on("request", (request) => page.files.push(path.basename(new URL(request.url()).pathname)));
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") {
+      page.messages.push(`${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on("pageerror", (error) => page.messages.push(`page error: ${error.message}`));
+  await beforeLoad?.(page);
+  await page.goto(url);
+  await page.waitForFunction(() => window.dlist !== undefined);
+  await settle(page);
+  return page;
+}
+
+// Types `text` through window.dlist and waits until the page has settled.
+async function type(page, text) {
+  await page.evaluate((typed) => window.dlist.type(typed), text);
+  await settle(page);
+}
+
+// Pastes `text` into the terminal as the browser does (a paste event on the
+// terminal's text area), without waiting.
+async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", pasted);
+    const target = document.querySelector("#terminal textarea");
+    target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+// What window.dlist's call `what` returns.
+const read = (page, what) => page.evaluate((name) => window.dlist[name](), what);
+
+// Closes `page`, checking first that its console stayed clean.
+async function done(page) {
+  assert.deepEqual(page.messages, [], "the browser's console");
+  await page.close();
+}
+
+// The rows a terminal `columns` wide shows last, `rows` of them, after
+// `text`: each line wrapped at the width, as the terminal wraps it.
+function lastRows(text, columns, rows) {
+  const wrapped = [];
+  for (const line of text.split("\n")) {
+    if (line.length === 0) {
+      wrapped.push("");
+    }
+    for (let at = 0; at < line.length; at += columns) {
+      wrapped.push(line.slice(at, at + columns));
+    }
+  }
+  return wrapped.slice(-rows);
+}
+
+module.exports = { serve, launchOptions, startBrowser, native, settle, open, type, paste, read, done, lastRows };

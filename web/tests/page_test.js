@@ -1,92 +1,24 @@
-// The web edition in headless Chromium, used as a learner would use it: the
-// page served on 127.0.0.1 and opened from disk, typed into with the real
-// keyboard and through window.dlist, against the native dlist on the same
-// input.
+// The web edition in headless Chromium: the program's sessions against the
+// native dlist on the same input, the drawing after every pass (its values
+// and its geometry), runs started again, failures shown, and the
+// WebAssembly loaded served and from disk. input_test.js has the keyboard,
+// pastes and every reader.
 //
 // Environment: DLIST_SITE (the built site), DLIST_NATIVE (the native dlist),
-// DLIST_CHROMIUM (Chromium), DLIST_SCREENSHOT (where the screenshot goes).
+// DLIST_CHROMIUM (Chromium), DLIST_SCREENSHOTS (where screenshots go).
 "use strict";
 
 const assert = require("node:assert/strict");
-const { spawnSync } = require("node:child_process");
-const { after, before, describe, test } = require("node:test");
+const { describe, test } = require("node:test");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
-const { chromium } = require("playwright-core");
-const { serve, launchOptions } = require("./browser.js");
+const { serve, startBrowser, native, settle, open, type, read, done } = require("./browser.js");
 
 const SITE = process.env.DLIST_SITE;
-const NATIVE = process.env.DLIST_NATIVE;
 const INT_MAX = 2147483647;
 const INT_MIN = -2147483648;
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await chromium.launch(launchOptions());
-  server = await serve(SITE);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// The native program's standard output and error for `input`.
-function native(input) {
-  const done = spawnSync(NATIVE, [], { input, encoding: "utf8" });
-  assert.equal(done.status, 0, done.stderr);
-  return { output: done.stdout, notices: done.stderr };
-}
-
-// Waits until the page has settled (see window.dlist.settled()); a page that
-// does not settle within a minute fails the test, rather than hanging it.
-async function settle(page) {
-  let timer;
-  const late = new Promise((resolve, reject) => {
-    timer = setTimeout(() => reject(new Error("the page did not settle within a minute")), 60_000);
-  });
-  try {
-    await Promise.race([page.evaluate(() => window.dlist.settled()), late]);
-  } finally {
-    clearTimeout(timer);
-  }
-}
-
-// Opens the page at `url`; returns it once the program waits for input.
-// Every message the browser's console shows is kept in `page.messages`, and
-// the name of every file the page asks for in `page.files`.
-async function open(url) {
-  const page = await browser.newPage();
-  page.messages = [];
-  page.files = [];
-  page.on("request", (request) => page.files.push(path.basename(new URL(request.url()).pathname)));
-  page.on("console", (message) => {
-    if (message.type() === "error" || message.type() === "warning") {
-      page.messages.push(`${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on("pageerror", (error) => page.messages.push(`page error: ${error.message}`));
-  await page.goto(url);
-  await page.waitForFunction(() => window.dlist !== undefined);
-  await settle(page);
-  return page;
-}
-
-// Types `text` through window.dlist and waits until the page has settled.
-async function type(page, text) {
-  await page.evaluate((typed) => window.dlist.type(typed), text);
-  await settle(page);
-}
-
-const read = (page, what) => page.evaluate((name) => window.dlist[name](), what);
-
-// Closes `page`, checking first that its console stayed clean.
-async function done(page) {
-  assert.deepEqual(page.messages, [], "the browser's console");
-  await page.close();
-}
+const started = startBrowser();
 
 // Sessions as at the console: what is typed in the page, and what the native
 // program reads. The end of the input is Ctrl-D on an empty line.
@@ -94,105 +26,62 @@ const SESSIONS = [
   { name: "appends, deletes from the head and stops", input: "3\n4\n-2\n5\n-1\nx\n" },
   { name: "a delete on an empty list", input: "-2\n-1\nx\n" },
   { name: "several values on one line", input: "7 8 9\n-1\nx\n" },
+  { name: "tabs, vertical tabs, form feeds and NUL between numbers", input: "1\t2\v3\f4\x005\n6\t\t7\n-1\nx\n" },
   { name: "long numbers clamped and split", input: "11111111111111111111\n-99999999999 -1\nx\n" },
   { name: "bases", input: "0x10 017 -0x1\nx\n" },
   { name: "not a number", input: "5\nfive 6\n7\n-1\nx\n" },
   { name: "lone signs and prefixes", input: "+\n-\n+-\n5\n0x\n-0xg\n-1\nx\n" },
+  { name: "escape sequences and C1 controls, as bytes", input: "1\x1b[2J2\n\u009b3\n4\n-1\nx\n" },
+  { name: "CR LF and lone CR end lines", input: "1\n2\n-1\nx\n", typed: "1\r\n2\r-1\r\nx\r" },
   { name: "the closing wait skips blank lines", input: "-1\n\n \t\nx\n" },
   { name: "a character left on the stop line", input: "-1 x\n" },
   { name: "the end of the input after values", input: "1 2 3", typed: "1 2 3\x04\x04" },
   { name: "the end of the input at once", input: "", typed: "\x04" },
   { name: "the end of the input at the closing wait", input: "4\n-1\n", typed: "4\n-1\n\x04" },
+  ...[4095, 4096, 4097].map((length) => {
+    // A line of `length` bytes, its newline included, around the page's
+    // input buffer of 4,096 bytes: "7 " over and over, and a 7 or a 77.
+    const body = "7 ".repeat(Math.floor((length - 2) / 2)) + (length % 2 === 0 ? "7" : "77");
+    return { name: `a line of ${length} bytes, then another`, input: `${body}\n5\n-1\nx\n` };
+  }),
 ];
 
-describe("served on 127.0.0.1", () => {
+describe("the program in the page", () => {
   for (const session of SESSIONS) {
     test(`writes what the console program writes: ${session.name}`, async () => {
-      const page = await open(server.url);
+      const page = await open(started.browser, started.server.url);
       await type(page, session.typed ?? session.input);
       assert.deepEqual({ output: await read(page, "output"), notices: await read(page, "notices") },
         native(session.input));
-      assert.equal(await read(page, "ended"), true);
+      assert.equal(await read(page, "state"), "ended");
       await done(page);
     });
   }
 
-  test("typed key by key, with Backspace, as a person types", async () => {
-    const page = await open(server.url);
-    await page.click("#terminal");
-    await page.keyboard.type("3 45");
-    await page.keyboard.press("Backspace");
-    await page.keyboard.press("Enter");
-    for (const line of ["-2", "-1", "x"]) {
-      await settle(page);
-      await page.keyboard.type(line);
-      await page.keyboard.press("Enter");
+  test("Ctrl-D after text hands it over, and the program waits for the line to end, as at a console", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "1 2\x04");
+    const output = await read(page, "output");
+    assert.equal(output.split("The list contents now").length - 1, 1, "one pass, for the 1");
+    assert.equal(await read(page, "state"), "running");
+    await type(page, "\x04");
+    assert.equal(await read(page, "output"), native("1 2").output);
+    assert.equal(await read(page, "state"), "ended");
+    await done(page);
+  });
+
+  test("type() takes a string, and says so of anything else", async () => {
+    const page = await open(started.browser, started.server.url);
+    for (const [value, what] of [["123", "a number"], ['["1\\n"]', "an array"], ["null", "null"], ["undefined", "undefined"], ["({})", "an object"]]) {
+      const error = await page.evaluate(`(() => { try { window.dlist.type(${value}); return null; } catch (e) { return [e.name, e.message]; } })()`);
+      assert.deepEqual(error, ["TypeError", `dlist.type() takes a string, not ${what}`]);
     }
-    await settle(page);
-    assert.equal(await read(page, "output"), native("3 4\n-2\n-1\nx\n").output);
-    // The terminal shows the echo on the prompt's line, as a console does.
-    const screen = await page.locator(".xterm-rows").innerText();
-    assert.match(screen, /\.\.\.\.\.\.-1\s/);
-    assert.equal(await read(page, "ended"), true);
-    await expectVisible(page, "#restart");
-    await done(page);
-  });
-
-  test("after every pass the drawing is the list, both ways, with its ends", async () => {
-    const page = await open(server.url);
-    const model = [];
-    const check = async (step) => {
-      const drawing = await read(page, "drawing");
-      assert.deepEqual(drawing, {
-        forward: model, backward: [...model].reverse(),
-        head: model.length ? model[0] : null, tail: model.length ? model[model.length - 1] : null,
-        length: model.length,
-      }, step);
-    };
-    await check("the empty list at the start");
-    const steps = ["5", "-2", "-2", String(INT_MAX), String(INT_MIN), "7", "7", "-2", "0", "-2", "-2", "-2", "-2"];
-    for (const step of steps) {
-      await type(page, step + "\n");
-      const value = Number(step);
-      if (value === -2) {
-        model.shift();
-      } else {
-        model.push(value);
-      }
-      await check(`after ${step}`);
-    }
-    await done(page);
-  });
-
-  test("what the last pass changed is marked", async () => {
-    const page = await open(server.url);
-    await type(page, "1 2\n");
-    assert.equal(await page.locator("#drawing g.node.added").getAttribute("data-value"), "2");
-    await type(page, "-2\n");
-    assert.equal(await page.locator("#drawing g.node.added").count(), 0);
-    assert.equal(await page.locator("#drawing text.deleted").count(), 1);
-    await done(page);
-  });
-
-  test("a long list is drawn as its ends, with a bounded number of nodes and arrows", async () => {
-    const page = await open(server.url);
-    const values = Array.from({ length: 400 }, (_, i) => i + 1);
-    await type(page, values.join(" ") + "\n");
-    const drawing = await read(page, "drawing");
-    const ends = [...values.slice(0, 6), ...values.slice(-6)];
-    assert.deepEqual(drawing.forward, ends);
-    assert.deepEqual(drawing.backward, [...ends].reverse());
-    assert.equal(drawing.length, 400);
-    assert.equal(await page.locator("#drawing g.node").count(), 12);
-    assert.ok(await page.locator("#drawing line").count() <= 40);
-    assert.match(await page.locator("#drawing .gap").textContent(), /388 more/);
-    const label = await page.locator("#drawing").getAttribute("aria-label");
-    assert.match(label, /400 nodes: 1, 2, 3, 4, 5, 6, and 388 more, then 395/);
+    assert.equal(await read(page, "output"), native("").output.split("......")[0] + "......");
     await done(page);
   });
 
   test("a value that cannot be allocated is left out with a notice, and the page goes on", async () => {
-    const page = await open(server.url);
+    const page = await open(started.browser, started.server.url);
     await type(page, "1\n");
     // Take all the memory the program may have, then give it back.
     const taken = await page.evaluate(() => {
@@ -218,9 +107,11 @@ describe("served on 127.0.0.1", () => {
     assert.equal(await read(page, "ended"), true);
     await done(page);
   });
+});
 
-  test("starting again gives a fresh program", async () => {
-    const page = await open(server.url);
+describe("runs", () => {
+  test("Start again gives a fresh program", async () => {
+    const page = await open(started.browser, started.server.url);
     await type(page, "8\n-1\nx\n");
     assert.equal(await read(page, "ended"), true);
     await page.click("#restart");
@@ -233,15 +124,259 @@ describe("served on 127.0.0.1", () => {
     await done(page);
   });
 
-  test("a screenshot after a short session", async () => {
-    const page = await open(server.url);
-    await page.setViewportSize({ width: 1000, height: 900 });
-    for (const line of ["3 4", "-2", "5"]) {
-      await page.keyboard.type(line);
-      await page.keyboard.press("Enter");
-      await settle(page);
+  test("restart() while the program waits ends that run at once; what is typed after goes to the new one", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "5\n6");
+    await page.evaluate(() => {
+      window.restarted = window.dlist.restart();
+      window.dlist.type("7\n");
+    });
+    await page.evaluate(() => window.restarted);
+    await settle(page);
+    // The greeting, the pass that read 7, and the next prompt: no more.
+    const whole = native("7\n-1\nx\n").output;
+    assert.equal(await read(page, "output"), whole.slice(0, whole.indexOf("......", whole.indexOf("......") + 1) + 6));
+    assert.deepEqual((await read(page, "drawing")).forward, [7]);
+    // The terminal shows the new run alone.
+    const screen = await read(page, "screen");
+    assert.match(screen, /^Begin\n/);
+    assert.doesNotMatch(screen, /5|6/);
+    await type(page, "-1\nx\n");
+    assert.equal(await read(page, "output"), whole);
+    await done(page);
+  });
+
+  test("restart() in the middle of a long paste drops the rest of it", async () => {
+    const page = await open(started.browser, started.server.url);
+    const line = Array.from({ length: 2000 }, (_, i) => i + 1).join(" ") + "\n";
+    await page.evaluate((text) => window.dlist.type(text), line);
+    await page.waitForFunction(() => window.dlist.output().length > 100000);
+    await page.evaluate(() => window.dlist.restart());
+    await type(page, "4\n");
+    // The greeting, the pass that read 4, and the next prompt: no more.
+    const whole = native("4\n-1\nx\n").output;
+    assert.equal(await read(page, "output"), whole.slice(0, whole.indexOf("......", whole.indexOf("......") + 1) + 6));
+    assert.deepEqual(await read(page, "drawing"), { forward: [4], backward: [4], head: 4, tail: 4, length: 1 });
+    await done(page);
+  });
+});
+
+describe("failures are shown", () => {
+  test("a module that fails to load says why, and Start again tries again", async () => {
+    const page = await open(started.browser, started.server.url, {
+      beforeLoad: (p) => p.route("**/dlist.wasm", (route) => route.fulfill({ status: 404, body: "" })),
+    }).catch(async (error) => assert.fail(error));
+    assert.equal(await read(page, "state"), "failed");
+    assert.match(await page.locator("#status").textContent(),
+      /^The program stopped: it could not be loaded \(dlist\.wasm: 404.*\)\.$/);
+    assert.equal(await page.locator("#restart").isVisible(), true);
+    await page.unroute("**/dlist.wasm");
+    await page.click("#restart");
+    await settle(page);
+    await type(page, "6\n-1\nx\n");
+    assert.equal(await read(page, "output"), native("6\n-1\nx\n").output);
+    // The browser reports the failed fetches itself; nothing else.
+    page.messages = page.messages.filter((message) => !/404 \(Not Found\)/.test(message));
+    await done(page);
+  });
+
+  test("a trap during a run stops it with the reason, and Start again gives a fresh program", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "123456789\n");
+    // Point the node's next link far past the program's memory: the next
+    // append walks into it.
+    const corrupted = await page.evaluate(() => {
+      const node = Number(document.querySelector("#drawing g.node").dataset.address);
+      const heap = window.dlist.module().HEAP32;
+      if (heap[node >> 2] !== 123456789) {
+        return false;
+      }
+      heap[(node >> 2) + 1] = 0x7ffffff0;
+      return true;
+    });
+    assert.ok(corrupted);
+    await type(page, "5\n");
+    assert.equal(await read(page, "state"), "failed");
+    assert.match(await page.locator("#status").textContent(), /^The program stopped: it met an error \(.*memory access out of bounds.*\)\.$/);
+    await page.click("#restart");
+    await settle(page);
+    await type(page, "5\n-1\nx\n");
+    assert.equal(await read(page, "output"), native("5\n-1\nx\n").output);
+    await done(page);
+  });
+});
+
+// The drawing's geometry, as laid out in the page: boxes, arrows, the box of
+// the nodes left out, null marks and every label, with their extents.
+async function geometry(page) {
+  return page.evaluate(() => {
+    const svg = document.getElementById("drawing");
+    const extent = (element) => {
+      const box = element.getBBox();
+      return { left: box.x, right: box.x + box.width, top: box.y, bottom: box.y + box.height };
+    };
+    const number = (element, name) => Number(element.getAttribute(name));
+    return {
+      boxes: [...svg.querySelectorAll("g.node")].map((g) => ({
+        ...extent(g.querySelector("rect")), value: Number(g.dataset.value), text: extent(g.querySelector("text")),
+      })),
+      gap: svg.querySelector("g.gap rect") ? extent(svg.querySelector("g.gap rect")) : null,
+      arrows: [...svg.querySelectorAll("line.link")].map((line) => ({
+        kind: line.classList.contains("next") ? "next" : "prev", x1: number(line, "x1"), x2: number(line, "x2"),
+        y: number(line, "y1"), y2: number(line, "y2"), fromGap: line.classList.contains("from-gap"),
+      })),
+      nulls: [...svg.querySelectorAll("text.null.next, text.null.prev")].map((text) => ({
+        kind: text.classList.contains("next") ? "next" : "prev", ...extent(text),
+      })),
+      labels: [...svg.querySelectorAll("text")].filter((text) => !text.closest("g.node, g.gap"))
+        .map((text) => ({ text: text.textContent, ...extent(text) })),
+    };
+  });
+}
+
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// Checks that the drawing shows `length` nodes without misleading: each
+// arrow leaves one box and ends at the next one drawn along its chain (or
+// at the box of the nodes left out, or at its chain's null mark); the null
+// marks sit past the ends; each value fits its box; no two labels or boxes
+// overlap; the box of the nodes left out is there only when some are.
+function checkGeometry(drawn, length, when) {
+  const { boxes, gap, arrows, nulls, labels } = drawn;
+  const all = [...boxes, ...(gap ? [gap] : [])].sort((a, b) => a.left - b.left);
+  const near = (a, b) => Math.abs(a - b) < 0.5;
+  assert.equal(gap !== null, boxes.length < length, `${when}: a box of nodes left out only when some are`);
+  for (const box of boxes) {
+    assert.ok(box.text.left >= box.left && box.text.right <= box.right, `${when}: ${box.value} fits its box`);
+  }
+  for (const arrow of arrows) {
+    const forward = arrow.kind === "next";
+    assert.equal(arrow.y, arrow.y2, `${when}: arrows are level`);
+    const from = all.findIndex((box) => near(arrow.x1, forward ? box.right : box.left));
+    assert.ok(from >= 0 && arrow.y > all[from].top && arrow.y < all[from].bottom, `${when}: a ${arrow.kind} arrow leaves a box`);
+    const next = all[forward ? from + 1 : from - 1];
+    if (next !== undefined) {
+      assert.ok(near(arrow.x2, forward ? next.left : next.right), `${when}: a ${arrow.kind} arrow ends at the next box`);
+    } else {
+      const mark = nulls.find((n) => n.kind === arrow.kind);
+      assert.ok(mark && (forward ? mark.left >= arrow.x2 && mark.left - arrow.x2 < 8 : arrow.x2 >= mark.right && arrow.x2 - mark.right < 8),
+        `${when}: the last ${arrow.kind} arrow ends at null`);
+      assert.ok(arrow.y > mark.top && arrow.y < mark.bottom, `${when}: null is level with its arrow`);
     }
-    await page.screenshot({ path: process.env.DLIST_SCREENSHOT, fullPage: true });
+  }
+  // One arrow of each kind leaves every box, the box of the nodes left out
+  // included.
+  for (const kind of ["next", "prev"]) {
+    assert.equal(arrows.filter((a) => a.kind === kind).length, length === 0 ? 0 : all.length, `${when}: ${kind} arrows`);
+  }
+  if (length > 0) {
+    assert.ok(nulls.find((n) => n.kind === "next").left > all[all.length - 1].right, `${when}: null after the last node`);
+    assert.ok(nulls.find((n) => n.kind === "prev").right < all[0].left, `${when}: null before the first node`);
+  }
+  const things = [...labels, ...all];
+  for (let i = 0; i < things.length; ++i) {
+    for (let j = i + 1; j < things.length; ++j) {
+      assert.ok(!overlap(things[i], things[j]),
+        `${when}: ${things[i].text ?? "a box"} and ${things[j].text ?? "a box"} overlap`);
+    }
+  }
+}
+
+describe("the drawing", () => {
+  test("after every pass it is the list, both ways, with its ends, and misleads in nothing", async () => {
+    const page = await open(started.browser, started.server.url);
+    const model = [];
+    const check = async (when) => {
+      const drawing = await read(page, "drawing");
+      const shown = model.length <= 9 ? model : [...model.slice(0, 4), ...model.slice(-4)];
+      assert.deepEqual(drawing, {
+        forward: shown, backward: [...shown].reverse(),
+        head: model.length ? model[0] : null, tail: model.length ? model[model.length - 1] : null,
+        length: model.length,
+      }, when);
+      checkGeometry(await geometry(page), model.length, when);
+    };
+    await check("the empty list at the start");
+    const steps = ["5", "-2", "-2", String(INT_MIN), String(INT_MAX), "7", "7", "-2", "0", "-10", "1", "2", "3", "4",
+      "6", "-2", "-2", "-2", "-2", "-2", "-2", "-2", "-2", "-2", "-2"];
+    for (const step of steps) {
+      await type(page, step + "\n");
+      const value = Number(step);
+      if (value === -2) {
+        model.shift();
+      } else {
+        model.push(value);
+      }
+      await check(`after ${step}, with ${model.length} nodes`);
+    }
+    await done(page);
+  });
+
+  test("head and tail on one node are both readable, and the longest value fits its box", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, `${INT_MIN}\n`);
+    const drawn = await geometry(page);
+    const names = drawn.labels.filter((label) => label.text === "head" || label.text === "tail");
+    assert.equal(names.length, 2);
+    assert.ok(!overlap(names[0], names[1]), "head and tail do not overlap");
+    checkGeometry(drawn, 1, "one node");
+    assert.equal(await page.locator("#drawing g.node text").textContent(), String(INT_MIN));
+    await done(page);
+  });
+
+  test("nine nodes are drawn whole; from ten, a box stands for the two or more left out", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "1 2 3 4 5 6 7 8 9\n");
+    assert.equal(await page.locator("#drawing g.node").count(), 9);
+    assert.equal(await page.locator("#drawing .gap").count(), 0);
+    await type(page, "10\n");
+    assert.equal(await page.locator("#drawing g.node").count(), 8);
+    assert.equal(await page.locator("#drawing .gap text").textContent(), "… 2 more …");
+    checkGeometry(await geometry(page), 10, "ten nodes");
+    await done(page);
+  });
+
+  test("what the last pass changed is marked", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "1 2\n");
+    assert.equal(await page.locator("#drawing g.node.added").getAttribute("data-value"), "2");
+    await type(page, "-2\n");
+    assert.equal(await page.locator("#drawing g.node.added").count(), 0);
+    assert.equal(await page.locator("#drawing text.deleted").count(), 1);
+    checkGeometry(await geometry(page), 1, "after a deletion");
+    await done(page);
+  });
+
+  test("a long list is drawn as its ends, with a bounded number of nodes and arrows", async () => {
+    const page = await open(started.browser, started.server.url);
+    const values = Array.from({ length: 400 }, (_, i) => i + 1);
+    await type(page, values.join(" ") + "\n");
+    const drawing = await read(page, "drawing");
+    const ends = [...values.slice(0, 4), ...values.slice(-4)];
+    assert.deepEqual(drawing.forward, ends);
+    assert.deepEqual(drawing.backward, [...ends].reverse());
+    assert.equal(drawing.length, 400);
+    assert.equal(await page.locator("#drawing g.node").count(), 8);
+    assert.ok(await page.locator("#drawing line").count() <= 30);
+    assert.match(await page.locator("#drawing .gap").textContent(), /392 more/);
+    const label = await page.locator("#drawing").getAttribute("aria-label");
+    assert.match(label, /400 nodes: 1, 2, 3, 4, and 392 more, then 397/);
+    checkGeometry(await geometry(page), 400, "400 nodes");
+    await done(page);
+  });
+
+  test("text is never drawn smaller than legible: a narrow pane scrolls instead", async () => {
+    const page = await open(started.browser, started.server.url);
+    await page.setViewportSize({ width: 375, height: 700 });
+    await type(page, "1 2 3 4 5 6 7 8 9\n");
+    const sizes = await page.evaluate(() => {
+      const svg = document.getElementById("drawing");
+      const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      const pane = document.getElementById("drawing-pane");
+      return { text: 14 * scale, scrolls: pane.scrollWidth > pane.clientWidth };
+    });
+    assert.ok(sizes.text >= 10.49, `text drawn at ${sizes.text} px`);
+    assert.equal(sizes.scrolls, true);
     await done(page);
   });
 });
@@ -249,7 +384,7 @@ describe("served on 127.0.0.1", () => {
 // Runs a short session in the page at `url`; checks it against the native
 // program, and returns the names of the files the page asked for.
 async function shortSession(url) {
-  const page = await open(url);
+  const page = await open(started.browser, url);
   const input = "3 4\n-2\n5\n-1\nx\n";
   await type(page, input);
   assert.equal(await read(page, "output"), native(input).output);
@@ -260,7 +395,7 @@ async function shortSession(url) {
 
 describe("the WebAssembly", () => {
   test("served, dlist.wasm is fetched, and not its base64 copy", async () => {
-    const files = await shortSession(server.url);
+    const files = await shortSession(started.server.url);
     assert.ok(files.includes("dlist.wasm"), files.join(" "));
     assert.ok(!files.includes("dlist-wasm.js"), files.join(" "));
   });
@@ -280,7 +415,3 @@ describe("the WebAssembly", () => {
     assert.ok(!files.includes("dlist.wasm"), files.join(" "));
   });
 });
-
-async function expectVisible(page, selector) {
-  assert.equal(await page.locator(selector).isVisible(), true, `${selector} is shown`);
-}
