@@ -259,7 +259,9 @@ const DlistLineDiscipline = (() => {
       this.cursor = 0;            // Where in it the next character goes.
       this.shown = false;         // Whether it is drawn: the program waits for it.
       this.place = null;          // While shown: the terminal cursor, {row, column}, from where the line starts.
-      this.queue = [];            // Lines handed over, not yet read: {bytes, glyphs, newline, drawn} or {end: true}.
+      this.queue = [];            // Lines handed over: {bytes, glyphs, newline, drawn} or {end: true},
+      this.queueRead = 0;         // the first queueRead of them read already,
+      this.queueBytes = 0;        // and the bytes of those not read yet.
       this.lineWidth = 0;         // Cells on the terminal's current line before where the line starts.
       this.carriageReturn = false;  // Whether the last text character was CR, so that LF after it is no second line.
       this.ended = false;         // Whether the input has ended (Ctrl-D on an empty line).
@@ -285,7 +287,7 @@ const DlistLineDiscipline = (() => {
 
     // The bytes handed over and not read yet.
     pendingBytes() {
-      return this.queue.reduce((sum, line) => sum + (line.end ? 0 : line.bytes.length), 0);
+      return this.queueBytes;
     }
 
     // Whether nothing more will be read: the input has ended or the program
@@ -316,11 +318,18 @@ const DlistLineDiscipline = (() => {
       if (this.interrupted) {
         return { bytes: null, echo: "" };
       }
-      if (this.queue.length > 0) {
-        const line = this.queue.shift();
+      if (this.queueRead < this.queue.length) {
+        const line = this.queue[this.queueRead];
+        this.queue[this.queueRead] = null;
+        this.queueRead += 1;
+        if (this.queueRead === this.queue.length) {
+          this.queue = [];
+          this.queueRead = 0;
+        }
         if (line.end) {
           return { bytes: new Uint8Array(0), echo: "" };
         }
+        this.queueBytes -= line.bytes.length;
         return { bytes: line.bytes, echo: line.drawn ? "" : this.echoWhole(line.glyphs, line.newline) };
       }
       if (this.shown || this.ended) {
@@ -542,6 +551,7 @@ const DlistLineDiscipline = (() => {
         this.place = null;
       }
       this.queue.push(line);
+      this.queueBytes += line.bytes.length;
       this.glyphs = [];
       this.cursor = 0;
       return echo;
@@ -558,6 +568,8 @@ const DlistLineDiscipline = (() => {
       this.interrupted = true;
       this.shown = false;
       this.queue = [];
+      this.queueRead = 0;
+      this.queueBytes = 0;
       this.glyphs = [];
       this.cursor = 0;
       return `${echo}^C\r\n`;

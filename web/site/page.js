@@ -42,7 +42,7 @@
   const TIME_SLICE = 25;
   // Pasted text is taken this many characters at a time, each piece a task
   // of its own, so that a paste of any length leaves the page answering.
-  const TEXT_PIECE = 8192;
+  const TEXT_PIECE = 4096;
   // How much the terminal is given at a time, and how much it may have been
   // given and not drawn yet.
   const PIECE = 64 * 1024;

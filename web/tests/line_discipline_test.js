@@ -348,7 +348,9 @@ describe("typing ahead", () => {
     terminal.text("1\n2 3\n4");
     // The first line was typed at the prompt; the rest waits, unechoed.
     assert.equal(terminal.screen.text(), "......1");
+    assert.equal(terminal.discipline.pendingBytes(), "1\n2 3\n".length);
     assert.equal(terminal.next(), "1\n");
+    assert.equal(terminal.discipline.pendingBytes(), "2 3\n".length);
     terminal.output("\nlisting\n......");
     assert.equal(terminal.next(), "2 3\n");
     assert.equal(terminal.screen.text(), "......1\n\nlisting\n......2 3");
