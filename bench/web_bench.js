@@ -1,7 +1,9 @@
 // Times the web edition in headless Chromium: the time from opening the page
 // to the first prompt, from pasting a line of 1,000 numbers to the final
 // drawing, the drawing of one pass at 10 and at 10,000 nodes, and the site's
-// size, raw and gzipped. Each time is the median of several runs.
+// size, raw and gzipped; then pastes of 3,000 and 10,000 numbers, with the
+// longest task on the page's thread while they run, and the page's peak
+// memory. Each time is the median of several runs.
 //
 // Usage: node bench/web_bench.js SITE_FOLDER [RUNS]
 // (with NODE_PATH naming the npm packages' node_modules, as the web build
@@ -14,7 +16,7 @@ const zlib = require("node:zlib");
 const { chromium } = require("playwright-core");
 const { serve, launchOptions } = require("../web/tests/browser.js");
 
-const TARGETS = { firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024 };
+const TARGETS = { firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024, longPaste: 10000, task: 100 };
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -86,6 +88,43 @@ async function main() {
   }
 }
 
+// Pastes a line of `count` numbers into the page and waits until it has
+// settled: returns the time it took, in milliseconds, and the longest task
+// on the page's thread meanwhile.
+function longPaste(page, count) {
+  return page.evaluate(async (n) => {
+    let longest = 0;
+    const observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        longest = Math.max(longest, entry.duration);
+      }
+    });
+    observer.observe({ type: "longtask" });
+    const line = Array.from({ length: n }, (_, i) => i + 1).join(" ") + "\n";
+    const start = performance.now();
+    window.dlist.type(line);
+    await window.dlist.settled();
+    const elapsed = performance.now() - start;
+    if (window.dlist.drawing().length !== n) {
+      throw new Error(`the final drawing shows ${window.dlist.drawing().length} nodes, not ${n}`);
+    }
+    // Long tasks are reported after they end.
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    observer.disconnect();
+    return { elapsed, longest };
+  }, count);
+}
+
+// The peak resident memory of the renderer that did the most work, in
+// bytes: the page's, in a browser whose only page it is (Linux).
+async function rendererPeak(browser) {
+  const session = await browser.newBrowserCDPSession();
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  const renderer = processInfo.filter((p) => p.type === "renderer").sort((a, b) => b.cpuTime - a.cpuTime)[0];
+  const status = fs.readFileSync(`/proc/${renderer.id}/status`, "utf8");
+  return Number(/VmHWM:\s+(\d+) kB/.exec(status)[1]) * 1024;
+}
+
 async function measure(site, runs, context, server) {
   const firstPrompt = [];
   const paste = [];
@@ -112,6 +151,31 @@ async function measure(site, runs, context, server) {
     await page.close();
   }
 
+  // The long pastes, fewer times: each takes seconds.
+  const paste3000 = [];
+  const tasks3000 = [];
+  const longRuns = Math.max(1, Math.ceil(runs / 3));
+  for (let run = 0; run < longRuns; ++run) {
+    const { page } = await openPage(context, server.url);
+    const { elapsed, longest } = await longPaste(page, 3000);
+    paste3000.push(elapsed);
+    tasks3000.push(longest);
+    await page.close();
+  }
+  // The paste of 10,000 numbers, once, in a browser of its own, whose
+  // renderer's peak memory is then the page's.
+  const own = await chromium.launch(launchOptions());
+  let paste10000;
+  let tasks10000;
+  let peak;
+  try {
+    const { page } = await openPage(await own.newContext(), server.url);
+    ({ elapsed: paste10000, longest: tasks10000 } = await longPaste(page, 10000));
+    peak = await rendererPeak(own);
+  } finally {
+    await own.close();
+  }
+
   const size = siteSize(site);
   const figures = [
     ["opening the page to the first prompt", firstPrompt, "ms", TARGETS.firstPrompt],
@@ -119,18 +183,25 @@ async function measure(site, runs, context, server) {
     ["the last drawing of that paste (1,000 nodes)", pasteDraws, "ms", TARGETS.drawing],
     ["drawing one pass at 10 nodes", draw10, "ms", TARGETS.drawing],
     ["drawing one pass at 10,000 nodes", draw10000, "ms", TARGETS.drawing],
+    ["pasting 3,000 numbers until the page settles", paste3000, "ms", TARGETS.longPaste],
+    ["the longest task on the page's thread meanwhile", tasks3000, "task ms", TARGETS.task],
+    ["pasting 10,000 numbers until the page settles", [paste10000], "ms", null],
+    ["the longest task on the page's thread meanwhile", [tasks10000], "task ms", TARGETS.task],
   ];
   console.log(`Medians of ${runs} runs in headless Chromium, with the fastest and slowest run:\n`);
   console.log("| figure | median | runs | target |");
   console.log("|---|---:|---:|---:|");
   let met = true;
-  const shown = (value) => value.toFixed(value < 10 ? 2 : 0);
+  // The browser reports long tasks only, of 50 ms or more: 0 is none.
+  const shown = (value, unit) => (unit === "task ms" && value === 0 ? "under 50" : value.toFixed(value < 10 ? 2 : 0));
   for (const [name, values, unit, target] of figures) {
     const value = median(values);
-    const spread = `${shown(Math.min(...values))}–${shown(Math.max(...values))}`;
-    console.log(`| ${name} | ${shown(value)} ${unit} | ${spread} | at most ${target} ${unit} |`);
-    met &&= value <= target;
+    const spread = values.length > 1 ? `${shown(Math.min(...values), unit)}–${shown(Math.max(...values), unit)}` : "";
+    const ms = unit.replace("task ", "");
+    console.log(`| ${name} | ${shown(value, unit)} ${ms} | ${spread} | ${target === null ? "" : `at most ${target} ${ms}`} |`);
+    met &&= target === null || value <= target;
   }
+  console.log(`| the page's peak memory in that paste (its renderer's) | ${(peak / (1024 * 1024)).toFixed(0)} MB | | |`);
   console.log(`| the site, raw | ${(size.raw / 1024).toFixed(0)} KB | | |`);
   console.log(`| the site, gzipped | ${(size.gzipped / 1024).toFixed(0)} KB | | at most 400 KB |`);
   met &&= size.gzipped <= TARGETS.gzipped;
