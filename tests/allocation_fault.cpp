@@ -1,8 +1,7 @@
 // Replaces the global allocation functions for the test programs it is
 // linked into. Every allocation is served by malloc; while watching, the
 // allocations of a list node's size are counted, a chosen one fails, and the
-// release of each node allocated meanwhile is counted. Allocations from a
-// chosen size on can be made to fail too.
+// release of each node allocated meanwhile is counted.
 //
 // A node is recognised by its size alone. That is sound for the programs that
 // watch: while they watch, nothing else they run allocates a block of that
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -26,11 +24,10 @@ namespace {
 
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): the
 // replaced allocation functions can keep their state nowhere else.
-bool watching = false;                 // Whether node allocations are being watched.
-int failAt = 0;                        // Which node allocation fails; 0 for none.
-int allocations = 0;                   // Node allocations since watching began.
-int releases = 0;                      // Releases of the nodes in `live` since watching began.
-std::atomic<std::size_t> failFrom{0};  // Allocations of at least this size fail; 0: none.
+bool watching = false;  // Whether node allocations are being watched.
+int failAt = 0;         // Which node allocation fails; 0 for none.
+int allocations = 0;    // Node allocations since watching began.
+int releases = 0;       // Releases of the nodes in `live` since watching began.
 
 // The nodes allocated while watching and not yet released; nodes beyond its
 // size are not followed.
@@ -41,9 +38,6 @@ void* allocate(std::size_t size)
 {
     const bool node = watching && size == sizeof(dlist::Node);
     if (node && ++allocations == failAt) {
-        throw std::bad_alloc();
-    }
-    if (const std::size_t from = failFrom.load(); from != 0 && size >= from) {
         throw std::bad_alloc();
     }
     // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): operator new is served by malloc.
@@ -91,11 +85,6 @@ int nodeAllocations()
 int nodeReleases()
 {
     return releases;
-}
-
-void failAllocationsFrom(std::size_t bytes)
-{
-    failFrom = bytes;
 }
 
 }  // namespace dlist::test::allocation_fault

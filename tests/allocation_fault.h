@@ -3,8 +3,6 @@
 #ifndef DLIST_TESTS_ALLOCATION_FAULT_H
 #define DLIST_TESTS_ALLOCATION_FAULT_H
 
-#include <cstddef>
-
 namespace dlist::test::allocation_fault {
 
 // Starts counting node allocations and their releases afresh. The `failAt`-th
@@ -16,10 +14,6 @@ int nodeAllocations();
 
 // How many of the nodes allocated since watchNodes() have been released.
 int nodeReleases();
-
-// Makes every allocation of at least `bytes` fail from now on, on every
-// thread; 0: none does.
-void failAllocationsFrom(std::size_t bytes);
 
 }  // namespace dlist::test::allocation_fault
 

@@ -9,12 +9,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "list_gtest.h"
+#include "listing.h"
 #include "recording_buffer.h"
 #include "transcript.h"
 
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListingTest,
             "---List looking from the tail-------\n2147483647, 0, -2147483648\n"}));
 // clang-format on
 
-TEST(ListingWriterTest, LongListIsWrittenWhole)
+TEST(ListingLongTest, LongListIsWrittenWhole)
 {
     // Long enough that one line outgrows any small buffer several times over,
     // with values of both signs and of every length from one digit to ten.
@@ -270,7 +270,7 @@ TEST(ListingWriterTest, LongListIsWrittenWhole)
     EXPECT_EQ(out.str(), plainListing(values));
 }
 
-TEST(ListingWriterTest, StaysRightWhateverChangesBetweenListings)
+TEST(ListingLongTest, StaysRightWhateverChangesBetweenListings)
 {
     // Two lists listed in turn, changed at both ends between listings, with
     // values from a small range so that a position often gets another value
@@ -307,13 +307,103 @@ TEST(ListingWriterTest, StaysRightWhateverChangesBetweenListings)
     EXPECT_GT(lists[1].model.size(), 5000U);
 }
 
-// Runs `work` on a thread of its own, whose listing starts with nothing kept
-// from earlier listings, and waits for it.
-template <class Work>
-void onFreshThread(Work work)
+// A list built, then changed and listed over and over, each listing checked
+// against plain formatting: what the listing keeps between listings must
+// never show.
+struct ListingRunCase {
+    const char* name;                                    // What the run puts the listing through.
+    Values first;                                        // What the list holds before the first listing.
+    std::size_t listings;                                // How many times it is changed and listed.
+    void (*change)(ModelledList&, std::size_t listing);  // The change before each listing.
+};
+
+void PrintTo(const ListingRunCase& c, std::ostream* out)
 {
-    std::thread(work).join();
+    *out << c.name;
 }
+
+class ListingRunTest : public testing::TestWithParam<ListingRunCase> {};
+
+TEST_P(ListingRunTest, EveryListingIsTheListAsItIsNow)
+{
+    const ListingRunCase& c = GetParam();
+    ModelledList both;
+    for (const std::int32_t value : c.first) {
+        both.addToTail(value);
+    }
+    for (std::size_t listing = 0; listing < c.listings; ++listing) {
+        c.change(both, listing);
+        std::ostringstream out;
+        both.list.print(out);
+        ASSERT_EQ(out.str(), plainListing(both.model)) << "listing " << listing << " of " << both.model.size();
+    }
+}
+
+// `count` values from a generator seeded with `seed`, from `low` to `high`,
+// each times `scale`.
+Values randomValues(
+    std::size_t count, unsigned seed, std::int32_t low = int32Min, std::int32_t high = int32Max, std::int32_t scale = 1)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::int32_t> value(low, high);
+    Values values(count);
+    for (std::int32_t& v : values) {
+        v = value(random) * scale;
+    }
+    return values;
+}
+
+// The value at `i` of a long run of values that never repeat nearby.
+std::int32_t distinct(std::size_t i)
+{
+    return static_cast<std::int32_t>(i % 1000003) * 2147 + 1;
+}
+
+// The first `count` of those values.
+Values distinctValues(std::size_t count)
+{
+    Values values(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = distinct(i);
+    }
+    return values;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Runs, ListingRunTest, testing::Values(
+    // Zeros, the value an entry holds before anything is listed, so that
+    // every place is served from what an entry starts as.
+    ListingRunCase{"many zeros, listed twice", Values(5000, 0), 2, [](ModelledList&, std::size_t) {}},
+    // Grows by one value a listing, from below 1,024 values to past 3,072,
+    // and changes at both ends: past each step at which what is kept grows,
+    // just below, at and just above.
+    ListingRunCase{"growing past each step of what is kept", randomValues(1000, 20261217), 2100,
+        [](ModelledList& both, std::size_t listing) {
+            both.addToTail(distinct(2 * listing));
+            both.addToTail(distinct(2 * listing + 1));
+            both.deleteFromHead();
+        }},
+    // Each deletion at the head moves every value one place toward it, and
+    // what is kept for each place follows. A thousand in a row, each with a
+    // value added at the tail, with values that repeat, so that a place
+    // often meets the value it held before.
+    ListingRunCase{"a thousand deletions at the head in a row", randomValues(2000, 20261218, -40, 40, 1000003), 1000,
+        [](ModelledList& both, std::size_t listing) {
+            both.deleteFromHead();
+            both.addToTail(static_cast<std::int32_t>(listing % 81 - 40) * 1000003);
+        }},
+    // A list of 1,024 values, which fills what is kept for it to the last
+    // place (it grows 1,024 places at a time), loses its head 300 times,
+    // and each time gets at its tail the value whose bytes spell "ing ":
+    // the text that the room for a line holds there ("---List looking..."),
+    // just past the last entry. Were that text moved into the last entry,
+    // with the deletions followed, it would be taken for the tail's.
+    ListingRunCase{"deletions at the head of a list that fills what is kept", distinctValues(1024), 300,
+        [](ModelledList& both, std::size_t) {
+            both.deleteFromHead();
+            both.addToTail(0x20676e69);
+        }}));
+// clang-format on
 
 // A value listed at a place, then another listed at the same place.
 struct ReplacedValue {
@@ -321,11 +411,12 @@ struct ReplacedValue {
     std::int32_t second;  // What it holds next.
 };
 
-TEST(ListingWriterTest, AValueReplacedAtItsPlaceIsListedAsItIsNow)
+TEST(ListingMemoTest, AValueReplacedAtItsPlaceIsListedAsItIsNow)
 {
     // Each second value differs from the first in one byte only.
     const std::vector<ReplacedValue> cases = {
         {65541, 5},                // 0x00010005, 0x00000005: the third byte.
+        {16777221, 5},             // 0x01000005, 0x00000005: the fourth byte.
         {0x01020304, 0x01020305},  // The first byte.
         {0x01020304, 0x01020404},  // The second byte.
         {0x01020304, 0x01030304},  // The third byte.
@@ -348,93 +439,64 @@ TEST(ListingWriterTest, AValueReplacedAtItsPlaceIsListedAsItIsNow)
     }
 }
 
-TEST(ListingWriterTest, FirstListingOnAThreadOfManyZerosShowsThemAll)
+// Lists `list` through `listing`; returns what it wrote.
+std::string listThrough(Listing& listing, const List& list)
 {
-    // Zeros, the value an entry holds before anything is listed, so that
-    // every place is served from what an entry starts as.
-    ModelledList zeros;
-    for (int i = 0; i < 5000; ++i) {
-        zeros.addToTail(0);
+    std::ostringstream out;
+    listing.write(out, list.firstNode());
+    return out.str();
+}
+
+TEST(ListingLimitTest, AListingThatCannotKeepAnythingIsStillRight)
+{
+    // Nothing is kept: each value is formatted afresh, into a small buffer
+    // handed over piece by piece.
+    ModelledList both;
+    for (const std::int32_t value : randomValues(3000, 20261219)) {
+        both.addToTail(value);
     }
-    std::string first;
-    std::string second;
-    onFreshThread([&] {
-        std::ostringstream out;
-        zeros.list.print(out);
-        first = out.str();
-        out.str("");
-        zeros.list.print(out);
-        second = out.str();
-    });
-    EXPECT_EQ(first, plainListing(zeros.model));
-    EXPECT_EQ(second, first);
+    Listing listing(0);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(listThrough(listing, both.list), plainListing(both.model));
+        EXPECT_EQ(listing.keptBytes(), 0U);
+    }
 }
 
-TEST(ListingWriterTest, StaysRightAsTheListGrowsPastEachStepOfWhatIsKept)
+TEST(ListingLimitTest, AListingWhoseKeptTextCannotGrowIsStillRight)
 {
-    // The list is changed at both ends between listings and grows by one
-    // value a listing, from below 1,024 values to past 3,072, so that it
-    // passes each step at which what is kept for it grows: every 1,024
-    // values, just below, at and just above.
-    std::mt19937 random(20261217);
-    std::uniform_int_distribution<std::int32_t> any(int32Min, int32Max);
-    std::size_t listed = 0;
-    std::string wrong;
-    onFreshThread([&] {
-        ModelledList both;
-        for (int i = 0; i < 1000; ++i) {
-            both.addToTail(any(random));
+    // What is kept grows with the list. Here the list outgrows the most it
+    // may keep: what was kept is let go and nothing larger is had, so the
+    // listings go on without it, and keep text again under a listing that
+    // may keep more.
+    constexpr std::size_t mostBytes = std::size_t{64} * 1024;  // Enough for 1,000 values, not for 3,000.
+    ModelledList both;
+    Listing listing(mostBytes);
+    Listing unlimited;
+    const auto listThrice = [&](Listing& through, const char* when) {
+        for (int time = 1; time <= 3; ++time) {
+            SCOPED_TRACE(std::string(when) + ", listing " + std::to_string(time));
+            EXPECT_EQ(listThrough(through, both.list), plainListing(both.model));
         }
-        while (both.model.size() < 3100) {
-            both.addToTail(any(random));
-            both.addToTail(any(random));
-            both.deleteFromHead();
-            std::ostringstream out;
-            both.list.print(out);
-            if (out.str() != plainListing(both.model)) {
-                wrong = "after " + std::to_string(both.model.size()) + " values";
-                return;
-            }
-            ++listed;
-        }
-    });
-    EXPECT_EQ(wrong, "");
-    EXPECT_EQ(listed, 2100U);
+    };
+    for (const std::int32_t value : randomValues(1000, 20261220)) {
+        both.addToTail(value);
+    }
+    listThrice(listing, "1,000 values");
+    EXPECT_GT(listing.keptBytes(), 0U);
+    EXPECT_LE(listing.keptBytes(), mostBytes);
+    for (const std::int32_t value : randomValues(2000, 20261221)) {
+        both.addToTail(value);
+    }
+    listThrice(listing, "3,000 values, past what may be kept");
+    EXPECT_EQ(listing.keptBytes(), 0U);
+    both.deleteFromHead();
+    listThrice(listing, "one deleted");
+    listThrice(unlimited, "through a listing that may keep more");
+    EXPECT_GT(unlimited.keptBytes(), mostBytes);
 }
 
-TEST(ListingWriterTest, StaysRightThroughManyDeletionsAtTheHead)
-{
-    // Each deletion at the head moves every value one place toward it, and
-    // what is kept for each place follows. A thousand in a row, each with a
-    // value added at the tail and a listing, so that it follows them over
-    // and over, with values that repeat so that a place often meets the
-    // value it held before.
-    std::mt19937 random(20261218);
-    std::uniform_int_distribution<std::int32_t> any(-40, 40);
-    std::size_t listed = 0;
-    std::string wrong;
-    onFreshThread([&] {
-        ModelledList both;
-        for (int i = 0; i < 2000; ++i) {
-            both.addToTail(any(random) * 1000003);
-        }
-        while (listed < 1000) {
-            both.deleteFromHead();
-            both.addToTail(any(random) * 1000003);
-            std::ostringstream out;
-            both.list.print(out);
-            if (out.str() != plainListing(both.model)) {
-                wrong = "after " + std::to_string(listed) + " deletions";
-                return;
-            }
-            ++listed;
-        }
-    });
-    EXPECT_EQ(wrong, "");
-    EXPECT_EQ(listed, 1000U);
-}
-
-TEST(ListingWriterTest, FlushesAtTheEndOfEachValueLineOnly)
+TEST(ListingFlushTest, FlushesAtTheEndOfEachValueLineOnly)
 {
     List list;
     fill(list, {1, 22});

@@ -27,7 +27,7 @@ namespace {
 }
 
 // Applies to the model what the dialogue does with `reading`.
-void apply(const Reading& reading, std::deque<std::int32_t>& model)
+void applyToModel(const Reading& reading, std::deque<std::int32_t>& model)
 {
     if (reading.kind != Reading::Kind::number || reading.value == Dialogue::stopValue) {
         return;
@@ -56,7 +56,7 @@ int fuzzDialogue(const std::uint8_t* data, std::size_t size)
         if (pass > size + 1) {
             fail("the passes do not end", pass);
         }
-        apply(dialogue.pass(), model);
+        applyToModel(dialogue.pass(), model);
         if (!brokenInvariant(dialogue.list()).empty()) {
             fail(brokenInvariant(dialogue.list()), pass);
         }

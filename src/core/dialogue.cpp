@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "console.h"
+#include "notice.h"
 
 namespace dlist {
 

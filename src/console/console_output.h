@@ -3,14 +3,11 @@
 #ifndef DLIST_CONSOLE_OUTPUT_H
 #define DLIST_CONSOLE_OUTPUT_H
 
-// NOLINTBEGIN(cppcoreguidelines-macro-usage): tested by #if, to leave out
-// what needs file descriptors.
-#if __has_include(<unistd.h>) && __has_include(<sys/uio.h>)
-#define DLIST_HAVE_CONSOLE_OUTPUT 1
-#else
-#define DLIST_HAVE_CONSOLE_OUTPUT 0
+// DLIST_HAVE_CONSOLE_OUTPUT is 1 where the system has file descriptors and
+// gathered writes, as the build finds: see CMakeLists.txt.
+#ifndef DLIST_HAVE_CONSOLE_OUTPUT
+#error "DLIST_HAVE_CONSOLE_OUTPUT is set by the build"
 #endif
-// NOLINTEND(cppcoreguidelines-macro-usage)
 
 #if DLIST_HAVE_CONSOLE_OUTPUT
 
@@ -28,8 +25,8 @@ namespace dlist {
 //
 // The standard file buffer does the same, but its code on the way to and
 // back from each write call (the code conversion it checks for, the C file
-// underneath) costs about 5% of a session's time, at three write calls per
-// value typed; this one has nothing else to do.
+// underneath) costs time at three write calls per value typed (the README's
+// Performance section has the figures); this one has nothing else to do.
 //
 // A write interrupted by a signal is made again, and a short write goes on
 // with the rest. A write that fails leaves errno as the system set it: the

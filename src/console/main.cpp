@@ -3,17 +3,48 @@
 #include <cstddef>
 #include <cstdio>
 #include <iostream>
+#include <span>
+#include <string_view>
 
-#include "console.h"
+#include "command_line.h"
 #include "console_output.h"
+#include "console_status.h"
 #include "dialogue.h"
+#include "notice.h"
 
 #if DLIST_HAVE_CONSOLE_OUTPUT
 #include <unistd.h>
 #endif
 
-int main()
+namespace {
+
+// Writes `text` to standard output for --help or --version; returns the
+// exit status.
+int answer(std::string_view text)
 {
+    std::cout << text;
+    return dlist::consoleStatus(std::cin, nullptr, 0, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): the arguments after the program's name.
+    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    switch (dlist::requestOf(arguments)) {
+    case dlist::Request::dialogue:
+        break;
+    case dlist::Request::help:
+        return answer(dlist::usage());
+    case dlist::Request::version:
+        return answer(dlist::versionLine());
+    case dlist::Request::misuse:
+        dlist::writeNotice(std::cerr, dlist::misuseNotice(arguments));
+        dlist::writeNotice(std::cerr, dlist::usage());
+        return dlist::misuseStatus;
+    }
+
     // Standard output is flushed before every read and after every listing
     // line, and each flush point should be one write call. The listing hands
     // each line to the stream in one piece.

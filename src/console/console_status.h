@@ -1,18 +1,12 @@
 // How the console served the dialogue: what the program reports, and the
 // exit status it ends with, when its input or output failed.
-#ifndef DLIST_CONSOLE_H
-#define DLIST_CONSOLE_H
+#ifndef DLIST_CONSOLE_STATUS_H
+#define DLIST_CONSOLE_STATUS_H
 
 #include <cstdio>
 #include <iosfwd>
-#include <string_view>
 
 namespace dlist {
-
-// Writes `notice`, one whole line, to `err` in one piece and flushes it, so
-// that an unbuffered error stream makes one write call of it and another
-// process's output on the same terminal or log cannot split it.
-void writeNotice(std::ostream& err, std::string_view notice);
 
 // Call right after the dialogue over `in` and `out` has ended: flushes `out`,
 // then writes one line to `err` for each way the console failed the dialogue,
@@ -30,4 +24,4 @@ void writeNotice(std::ostream& err, std::string_view notice);
 
 }  // namespace dlist
 
-#endif  // DLIST_CONSOLE_H
+#endif  // DLIST_CONSOLE_STATUS_H

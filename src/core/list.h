@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "listing.h"
 #include "node.h"
 
 namespace dlist {
@@ -15,7 +16,8 @@ namespace dlist {
 // Appending and deleting at the tail reach the last node by walking the next
 // links from the head; `tail` is kept up to date but never used to navigate.
 // An operation that cannot allocate its node throws std::bad_alloc and leaves
-// the list exactly as it was.
+// the list exactly as it was. The list keeps what makes its next listing
+// fast (see Listing) for as long as it lives.
 class List {
 public:
     // Creates an empty list.
@@ -44,7 +46,8 @@ public:
 
     // Writes the two-way listing to `out`: the values read forwards from the
     // head, then backwards from the last node, each line ended and flushed.
-    // An empty list writes nothing at all.
+    // An empty list writes nothing at all. Changes nothing in the list; it
+    // keeps the text it wrote, for the next listing.
     void print(std::ostream& out) const;
 
     // The first node, or null when the list is empty.
@@ -54,8 +57,9 @@ public:
     [[nodiscard]] const Node* lastNode() const noexcept { return tail; }
 
 private:
-    Node* head = nullptr;  // The first node; null when the list is empty.
-    Node* tail = nullptr;  // The last node; null when the list is empty.
+    Node* head = nullptr;      // The first node; null when the list is empty.
+    Node* tail = nullptr;      // The last node; null when the list is empty.
+    mutable Listing listing_;  // What the last listing keeps for the next.
 };
 
 }  // namespace dlist

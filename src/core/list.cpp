@@ -1,7 +1,5 @@
 #include "list.h"
 
-#include "listing_writer.h"
-
 namespace dlist {
 
 List::~List()
@@ -76,7 +74,7 @@ void List::deleteFromTail() noexcept
 
 void List::print(std::ostream& out) const
 {
-    writeListing(out, head);
+    listing_.write(out, head);
 }
 
 }  // namespace dlist

@@ -1,11 +1,14 @@
-#include "console.h"
+#include "console_status.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "notice.h"
 
 namespace dlist {
 
@@ -24,12 +27,6 @@ void report(std::ostream& err, std::string_view what, int error)
 }
 
 }  // namespace
-
-void writeNotice(std::ostream& err, std::string_view notice)
-{
-    err.write(notice.data(), static_cast<std::streamsize>(notice.size()));
-    err.flush();
-}
 
 int consoleStatus(std::istream& in, std::FILE* inFile, int readError, std::ostream& out, std::ostream& err)
 {
