@@ -4,6 +4,21 @@ include(GNUInstallDirs)
 
 install(TARGETS dlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)
+    # The manual page's date: that of the commit built, where the source is a
+    # Git checkout; otherwise today's, or SOURCE_DATE_EPOCH's where it is set.
+    find_package(Git QUIET)
+    set(DLIST_DATE "")
+    if(GIT_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%cs
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE DLIST_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+            RESULT_VARIABLE dlist_git_failed ERROR_QUIET)
+        if(dlist_git_failed)
+            set(DLIST_DATE "")
+        endif()
+    endif()
+    if(NOT DLIST_DATE)
+        string(TIMESTAMP DLIST_DATE "%Y-%m-%d" UTC)
+    endif()
     configure_file(${PROJECT_SOURCE_DIR}/man/dlist.1.in ${PROJECT_BINARY_DIR}/dlist.1 @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/dlist.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -1,15 +1,18 @@
 // Tests of the report on a console that failed the dialogue.
-#include "console.h"
+#include "console_status.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "command_line.h"
 #include "failing_buffers.h"
 
 namespace dlist::test {
@@ -69,6 +72,43 @@ INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleStatusTest,
             "dlist: the output could not be written: " + reason(EFBIG) + "\n"},
         ConsoleCase{"the input, for no known reason", true, 0, false, 0, EXIT_FAILURE,
             "dlist: the input could not be read\n"}));
+// clang-format on
+
+// A command line, what it asks for, and what a misuse of it says.
+struct CommandLineCase {
+    std::vector<const char*> arguments;  // After the program's name.
+    Request request;                     // What they ask for.
+    std::string notice;                  // For a misuse: its first line.
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out)
+{
+    *out << testing::PrintToString(std::vector<std::string>(c.arguments.begin(), c.arguments.end()));
+}
+
+class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, AsksForWhatItSays)
+{
+    const CommandLineCase& c = GetParam();
+    const std::span<const char* const> arguments(c.arguments);
+    EXPECT_EQ(requestOf(arguments), c.request);
+    if (c.request == Request::misuse) {
+        EXPECT_EQ(misuseNotice(arguments), c.notice);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
+    testing::Values(
+        CommandLineCase{{}, Request::dialogue, ""},
+        CommandLineCase{{"--help"}, Request::help, ""},
+        CommandLineCase{{"--version"}, Request::version, ""},
+        CommandLineCase{{"-h"}, Request::misuse, "dlist: unknown argument: -h\n"},
+        CommandLineCase{{"--help="}, Request::misuse, "dlist: unknown argument: --help=\n"},
+        CommandLineCase{{""}, Request::misuse, "dlist: unknown argument: \n"},
+        CommandLineCase{{"--version", "--help"}, Request::misuse, "dlist: --version takes no other argument\n"},
+        CommandLineCase{{"5", "--help"}, Request::misuse, "dlist: unknown argument: 5\n"}));
 // clang-format on
 
 }  // namespace

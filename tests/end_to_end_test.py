@@ -17,7 +17,10 @@ import argparse
 import errno
 import os
 import random
-import resource
+try:
+    import resource  # POSIX only.
+except ImportError:
+    resource = None
 import select
 import shlex
 import signal
@@ -64,25 +67,27 @@ def as_written(output):
     return output.replace(b"\r\n", b"\n") if WINDOWS else output
 
 
-def command(program=None, redirections="", ignore_sigpipe=False):
-    """The command that starts dlist, or `program`, through the runner. With
-    shell `redirections`, or SIGPIPE ignored, a shell starts it."""
-    started = RUNNER + [program or DLIST]
+def command(program=None, redirections="", ignore_sigpipe=False, arguments=()):
+    """The command that starts dlist, or `program`, with `arguments`, through
+    the runner. With shell `redirections`, or SIGPIPE ignored, a shell starts
+    it."""
+    started = RUNNER + [program or DLIST, *arguments]
     if not redirections and not ignore_sigpipe:
         return started
     script = ("trap '' PIPE; " if ignore_sigpipe else "") + 'exec "$@" ' + redirections
     return ["sh", "-c", script, "sh"] + started
 
 
-def run(data, program=None, env=None, redirections="", **streams):
-    """Runs dlist, or `program`, with `data` on standard input, or with the
-    given `streams` and shell `redirections`; returns the outcome with its
-    output as written."""
+def run(data, program=None, env=None, redirections="", arguments=(), **streams):
+    """Runs dlist, or `program`, with `arguments` and `data` on standard
+    input, or with the given `streams` and shell `redirections`; returns the
+    outcome with its output as written."""
     if data is not None:
         streams["input"] = data
     streams.setdefault("stdout", subprocess.PIPE)
     streams.setdefault("stderr", subprocess.PIPE)
-    done = subprocess.run(command(program, redirections), timeout=600, check=False, env=env, **streams)
+    done = subprocess.run(command(program, redirections, arguments=arguments), timeout=600, check=False, env=env,
+                          **streams)
     done.stdout = as_written(done.stdout or b"")
     done.stderr = as_written(done.stderr or b"")
     return done
@@ -111,6 +116,23 @@ class PipeTest(unittest.TestCase):
         self.assertEqual(done.stderr.count(b"\n"), 1)
         self.assertIn(b"not a number", done.stderr)
         self.assertEqual(done.returncode, 0)
+
+    def test_help_version_and_other_arguments(self):
+        usage = b"Usage: dlist [--help | --version]\n"
+        for arguments, status, stdout, stderr in [
+            (["--help"], 0, usage, b""),
+            (["--version"], 0, b"dlist ", b""),
+            (["-h"], 2, b"", b"dlist: unknown argument: -h\n" + usage),
+            (["--help", "--version"], 2, b"", b"dlist: --help takes no other argument\n" + usage),
+        ]:
+            with self.subTest(arguments=arguments):
+                # What is typed is never read: no dialogue runs.
+                done = run(b"5\n-1\nx\n", arguments=arguments)
+                self.assertEqual(done.returncode, status)
+                self.assertTrue(done.stdout.startswith(stdout), done.stdout)
+                self.assertTrue(done.stderr.startswith(stderr), done.stderr)
+                self.assertNotIn(b"Begin", done.stdout)
+        self.assertRegex(run(None, arguments=["--version"]).stdout, rb"^dlist \d+\.\d+\.\d+\n$")
 
     def test_ctrl_z(self):
         done = run(b"5\x1a6\n-1\nx\n")
@@ -184,6 +206,8 @@ class ConsoleFailureTest(unittest.TestCase):
                     self.assertReported(done, b"the input could not be read")
 
     def test_output_that_cannot_be_written_ends_the_program_at_once(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("this system has no /dev/full")
         with open("/dev/full", "wb") as full:
             with self.subTest("a full device"):
                 self.assertReported(self.run_silent(stdout=full), b"the output could not be written")
@@ -193,7 +217,7 @@ class ConsoleFailureTest(unittest.TestCase):
             self.assertReported(self.run_silent(redirections=">&-"), b"the output could not be written")
 
     def test_input_and_output_failing_each_for_its_own_reason(self):
-        if WINDOWS:
+        if WINDOWS or resource is None:
             self.skipTest("POSIX resource limits")
 
         def limit_output_files():
