@@ -1,5 +1,5 @@
-# The compiler settings of dlist's own targets: warnings, sanitizers and the
-# fuzzers' coverage feedback. All are private to each target, so none reaches
+# The compiler settings of dlist's own targets: warnings, assertions,
+# sanitizers and the fuzzers' coverage feedback. All are private to each target, so none reaches
 # a project that links dlist.
 include(CheckCXXSourceCompiles)
 
@@ -39,8 +39,8 @@ if(DLIST_FUZZ)
     endif()
 endif()
 
-# Gives `target` the project's warnings and, when asked for, the sanitizers
-# and the fuzzers' coverage feedback.
+# Gives `target` the project's warnings and, when asked for, the assertions,
+# the sanitizers and the fuzzers' coverage feedback.
 function(dlist_target_options target)
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
     if(MSVC)
@@ -49,6 +49,14 @@ function(dlist_target_options target)
     elseif(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
             $<$<BOOL:${DLIST_WERROR}>:-Werror>)
+    endif()
+    if(DLIST_ASSERT)
+        # After the build type's flags, which define NDEBUG in an optimised build.
+        if(MSVC)
+            target_compile_options(${target} PRIVATE /UNDEBUG)
+        else()
+            target_compile_options(${target} PRIVATE -UNDEBUG)
+        endif()
     endif()
     if(DLIST_SANITIZE)
         target_compile_options(${target} PRIVATE ${DLIST_SANITIZER_FLAGS})

@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
-# Builds dlist and runs every test; installs first whatever Debian packages
-# the chosen stages need and the machine lacks.
+# Builds dlist and runs every test. Where apt is (Debian and its kin), it
+# first installs the packages the chosen stages need and the machine lacks;
+# elsewhere it checks for the tools they need and names what is missing.
 #
 #   scripts/test.sh           everything, as CI runs it
-#   scripts/test.sh --quick   the format check, the normal build, and the unit
-#                             and end-to-end tests: a minute-long loop
+#   scripts/test.sh --quick   the format check and a debug build's unit and
+#                             end-to-end tests: a minute-long loop
 #
 # The stages, in order, each in a folder of its own under build-tests/ (a
 # contributor's own build/ is left alone):
 #  - format: every C++ file is laid out as .clang-format says;
-#  - normal/: the default compiler, Release, with the benchmarks: unit tests
-#    (the page's own scripts among them, under Node.js),
-#    end-to-end tests through pipes and on a pseudo-terminal, write calls,
-#    valgrind, how the project configures, installs and packs, and that the
-#    benchmark's reference programs write the same bytes as dlist;
-#  - sanitize/: clang with AddressSanitizer and UndefinedBehaviorSanitizer:
-#    every test again and a bounded run of each fuzzer; then clang-tidy, by
-#    .clang-tidy, over src/ and tests/;
+#  - quick/ (--quick only): the default compiler, Debug, assertions on: unit
+#    tests (the page's own scripts among them, under Node.js) and
+#    end-to-end tests through pipes and on a pseudo-terminal;
+#  - normal/: the default compiler, Release, with the benchmarks: the same
+#    tests, and write calls (strace), valgrind, how the project configures,
+#    installs and packs, and that the benchmark's reference programs write
+#    the same bytes as dlist;
+#  - sanitize/: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
+#    assertions on: every test again and a bounded run of each fuzzer; then
+#    clang-tidy, by .clang-tidy, over src/ and tests/;
 #  - libcxx/: clang against libc++, standing in for macOS's standard library,
 #    with GoogleTest built from its sources;
 #  - windows/: a static dlist.exe cross-built with mingw-w64, tested under Wine;
-#  - web/: the web edition built with Emscripten, tested in headless Chromium.
+#  - web/: the web edition built with Emscripten, tested in headless
+#    Chromium, and its JavaScript checked by ESLint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,9 +38,12 @@ case "${1:-}" in
         ;;
 esac
 
-# The Debian packages the stages need: the only list of them.
-#  - the format check and the normal build with its unit and end-to-end tests;
+# What the stages need: Debian's packages (the only list of them), and,
+# where there is no apt, a command that stands for each (GoogleTest has
+# none: CMake looks for it, and names it when it is missing).
+#  - the format check and the quick build with its unit and end-to-end tests;
 quick_packages=(cmake g++ make python3 libgtest-dev libgmock-dev clang-format)
+quick_commands=(cmake c++ make python3 clang-format node)
 #  - the rest of the normal build's tests: valgrind, strace (write calls),
 #    groff (the manual page), dpkg-dev and file (the .deb), and Google
 #    Benchmark;
@@ -51,9 +58,13 @@ full_packages=(
     g++-mingw-w64-x86-64 wine64
     emscripten chromium
 )
+full_commands=(valgrind strace groff dpkg-shlibdeps file clang++ clang-tidy run-clang-tidy
+    x86_64-w64-mingw32-g++ wine64 emcmake chromium npm)
 
-# Installs those of the packages named that are missing: as root, or with
-# sudo; otherwise says which to install and stops.
+# Where apt is: installs those of the packages named that are missing, as
+# root or with sudo; otherwise says which to install and stops. Node.js and
+# npm may have been installed without Debian, so they are looked for as
+# commands.
 install_missing() {
     local missing=() package
     for package in "$@"; do
@@ -61,8 +72,6 @@ install_missing() {
             missing+=("$package")
         fi
     done
-    # Node.js (the page's scripts' tests, in every tier) and npm, which comes
-    # with it, may have been installed without Debian.
     if ! command -v node >/dev/null; then
         missing+=(nodejs)
     fi
@@ -70,10 +79,6 @@ install_missing() {
         missing+=(npm)
     fi
     ((${#missing[@]})) || return 0
-    if ! command -v apt-get >/dev/null; then
-        echo "The tests need these Debian packages, or their equivalents: ${missing[*]}" >&2
-        exit 1
-    fi
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null; then
@@ -85,6 +90,18 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Elsewhere: names those of the commands that are missing, and stops.
+check_commands() {
+    local missing=() command
+    for command in "$@"; do
+        command -v "$command" >/dev/null || missing+=("$command")
+    done
+    if ((${#missing[@]})); then
+        echo "The tests need these commands, which were not found: ${missing[*]}" >&2
+        exit 1
+    fi
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -106,19 +123,28 @@ build_and_test() {
     ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" ${ctest_labels:+--label-regex "$ctest_labels"}
 }
 
-step "install what is missing"
-if $quick; then
-    install_missing "${quick_packages[@]}"
+if command -v apt-get >/dev/null && command -v dpkg-query >/dev/null; then
+    step "install what is missing"
+    if $quick; then
+        install_missing "${quick_packages[@]}"
+    else
+        install_missing "${quick_packages[@]}" "${full_packages[@]}"
+    fi
 else
-    install_missing "${quick_packages[@]}" "${full_packages[@]}"
+    step "check for the tools"
+    if $quick; then
+        check_commands "${quick_commands[@]}"
+    else
+        check_commands "${quick_commands[@]}" "${full_commands[@]}"
+    fi
 fi
 
 step "format"
 find src tests bench web \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 if $quick; then
-    step "normal build: unit and end-to-end tests"
-    ctest_labels='^(unit|e2e)$' build_and_test normal
+    step "quick build (Debug): unit and end-to-end tests"
+    ctest_labels='^(unit|e2e)$' build_and_test quick -DCMAKE_BUILD_TYPE=Debug
     step "done in $((SECONDS - started)) s"
     exit 0
 fi
@@ -130,7 +156,7 @@ python3 bench/compare.py build-tests/normal --check
 step "sanitizer build with fuzzers"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
 UBSAN_OPTIONS=print_stacktrace=1 \
-    build_and_test sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    build_and_test sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDLIST_ASSERT=ON \
         -DDLIST_SANITIZE=ON -DDLIST_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 step "clang-tidy"

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -30,7 +31,12 @@ namespace {
 // packets, where each write arrives as one packet.
 class ConsoleOutputTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_.data()), 0); }
+    void SetUp() override
+    {
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_.data()) != 0) {
+            GTEST_SKIP() << "this system has no local sockets of sequenced packets: " << std::strerror(errno);
+        }
+    }
 
     void TearDown() override
     {
@@ -141,6 +147,9 @@ TEST_P(FailingConsoleOutputTest, AFailedWriteFailsTheStreamWithTheSystemsReason)
     const FailingConsole& c = GetParam();
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open() takes a mode only when creating.
     const int fd = c.path != nullptr ? open(c.path, O_WRONLY) : -1;
+    if (c.path != nullptr && fd < 0 && errno == ENOENT) {
+        GTEST_SKIP() << "this system has no " << c.path;
+    }
     ASSERT_TRUE(c.path == nullptr || fd >= 0) << c.path;
     const std::string line(5000, '7');
     for (const bool longText : {false, true}) {

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console.h"
+#include "console_status.h"
 #include "failing_buffers.h"
 #include "list_gtest.h"
 #include "recording_buffer.h"
@@ -99,10 +99,16 @@ INSTANTIATE_TEST_SUITE_P(Sessions, DialogueSessionTest,
         SessionCase{"a delete on an empty list changes nothing", "-2\n-1\n", {{}, {}}, ""},
         SessionCase{"several values typed on one line", "7 8 9\n-1\n",
             {{7}, {7, 8}, {7, 8, 9}, {7, 8, 9}}, ""},
-        SessionCase{"long numbers clamped and split at fifteen characters",
-            "11111111111111111111\n-99999999999 -1\n",
+        // What the reader makes of the text steers the dialogue: the rest of
+        // a number cut at fifteen characters is the next pass's value, read
+        // without waiting; a clamped value is stored; -1 in hexadecimal stops.
+        SessionCase{"values as the reader reads them: cut, clamped, in another base",
+            "11111111111111111111\n-99999999999 -0x1\n",
             {{int32Max}, {int32Max, 11111}, {int32Max, 11111, int32Min}, {int32Max, 11111, int32Min}}, ""},
-        SessionCase{"the base chosen by the prefix", "0x10 017 -0x1\n", {{16}, {16, 15}, {16, 15}}, ""},
+        // A value with the text of the one listed before it at its place,
+        // but for its highest byte (16777221 is 0x01000005).
+        SessionCase{"a value that differs from the one before it at its place in its high byte alone",
+            "16777221\n-2\n5\n-1\n", {{16777221}, {}, {5}, {5}}, ""},
         SessionCase{"the end of the input acts as the stop value", "1 2 3",
             {{1}, {1, 2}, {1, 2, 3}, {1, 2, 3}}, ""},
         SessionCase{"an empty input runs one pass and closes", "", {{}}, ""},
@@ -224,13 +230,27 @@ TEST(DialogueConsoleFailureTest, FinishedRightAfterAPassWhoseOutputFailed)
     EXPECT_TRUE(dialogue.finished());
 }
 
-TEST(DialogueConsoleFailureTest, KeepsTheReadsOwnErrorWhenAWriteFailsAfterIt)
+// A read that fails, and what the console is then reported as.
+struct FailedReadCase {
+    const char* name;     // When the read fails.
+    std::string served;   // What the input serves before it fails with EIO.
+    int goodFlushes;      // The flushes of the output before it fails with ENOSPC.
+    std::string notices;  // What is reported.
+};
+
+void PrintTo(const FailedReadCase& c, std::ostream* out)
 {
-    // The second read fails with EIO; the listing line after it fails with
-    // ENOSPC, which must not be taken for the read's reason.
-    FailingInputBuffer input("1 ", EIO);
+    *out << c.name;
+}
+
+class DialogueFailedReadTest : public testing::TestWithParam<FailedReadCase> {};
+
+TEST_P(DialogueFailedReadTest, IsReportedWithItsOwnReason)
+{
+    const FailedReadCase& c = GetParam();
+    FailingInputBuffer input(c.served, EIO);
     std::istream in(&input);
-    FailingOutputBuffer buffer(4, ENOSPC);  // Two prompts and one listing's two lines.
+    FailingOutputBuffer buffer(c.goodFlushes, ENOSPC);
     std::ostream out(&buffer);
     std::ostringstream err;
     Dialogue dialogue(in, out, err);
@@ -238,10 +258,23 @@ TEST(DialogueConsoleFailureTest, KeepsTheReadsOwnErrorWhenAWriteFailsAfterIt)
 
     EXPECT_EQ(dialogue.readError(), EIO);
     EXPECT_EQ(consoleStatus(in, nullptr, dialogue.readError(), out, err), EXIT_FAILURE);
-    EXPECT_EQ(err.str(), "dlist: the input could not be read: " + std::generic_category().message(EIO) +
-                             "\ndlist: the output could not be written: " + std::generic_category().message(ENOSPC) +
-                             "\n");
+    EXPECT_EQ(err.str(), c.notices);
 }
+
+const std::string inputFailed = "dlist: the input could not be read: " + std::generic_category().message(EIO) + "\n";
+const std::string outputFailed =
+    "dlist: the output could not be written: " + std::generic_category().message(ENOSPC) + "\n";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Reads, DialogueFailedReadTest,
+    testing::Values(
+        // The second read fails; the listing line after it fails too, which
+        // must not be taken for the read's reason.
+        FailedReadCase{"a value's read, with a write failing after it", "1 ", 4, inputFailed + outputFailed},
+        // The closing wait's read fails, as when the terminal hangs up
+        // after -1.
+        FailedReadCase{"the closing wait's read", "-1\n", 1000, inputFailed}));
+// clang-format on
 
 TEST(DialogueConsoleFailureTest, InputThatFailsEndsTheDialogueAsItsEndDoes)
 {

@@ -216,13 +216,16 @@ TEST(ReaderTest, TheEndOfTheInputIsFinalEvenIfTheBufferResumes)
 {
     // The end met while discarding a line that is not a number, and the end
     // met while skipping white space, are both recorded on the stream.
-    for (const std::string& first : {"abc"s, "7 "s}) {
-        SCOPED_TRACE(first);
-        ResumingBuffer buffer({first, "", "5\n"});
+    struct Case {
+        std::string first;               // What comes before the end.
+        std::vector<Reading> beforeEnd;  // What is read of it.
+    };
+    for (const Case& c : {Case{"abc", {notANumber}}, Case{"7 ", {number(7), endOfInput}}}) {
+        SCOPED_TRACE(c.first);
+        ResumingBuffer buffer({c.first, "", "5\n"});
         std::istream in(&buffer);
-        (void)readValue(in);
-        if (first == "7 ") {
-            EXPECT_EQ(readValue(in), endOfInput);
+        for (const Reading& expected : c.beforeEnd) {
+            EXPECT_EQ(readValue(in), expected);
         }
         EXPECT_TRUE(in.eof());
         EXPECT_EQ(readValue(in), endOfInput);
