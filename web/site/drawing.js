@@ -6,6 +6,7 @@
 // drawing itself.
 "use strict";
 
+/* exported DlistDrawing */
 const DlistDrawing = (() => {
   const SVG = "http://www.w3.org/2000/svg";
   // A box holds the longest value, -2147483648 (11 characters of 14 px
@@ -21,7 +22,18 @@ const DlistDrawing = (() => {
   const NEXT_Y = TOP + 12;          // The height of the next arrows,
   const PREV_Y = TOP + BOX.height - 12;  // and of the prev arrows.
   const POINTER_SPREAD = 28;        // head and tail on one node: each this far from its middle.
-  const HEIGHT = TOP + BOX.height + 44;
+  const NAME_Y = 16;                // The baseline of the names head and tail,
+  const POINTER_FROM = NAME_Y + 6;  // and where their arrows start, under them.
+  const NULL_POINTER = 4;           // How far a pointer to null reaches into the boxes' row,
+  const NULL_POINTER_Y = TOP + 18;  // and the baseline of its "null".
+  const NOTE_Y = TOP + BOX.height + 36;  // The baseline of "just added" and "first node deleted".
+  const NOTE_X = 8;                 // Where "first node deleted" starts: where the first node was.
+  const HEIGHT = NOTE_Y + 8;
+  // 14 px text is centred on a line by moving its baseline this far below it.
+  const BASELINE = 5;
+  // What the last pass changed, as the program says it.
+  const ADDED_AT_TAIL = 1;
+  const DELETED_HEAD = 2;
   // The drawing is never scaled below this, so that its text stays at 10.5
   // px or more; a narrower pane scrolls.
   const SMALLEST_SCALE = 0.75;
@@ -71,10 +83,12 @@ const DlistDrawing = (() => {
     return make("line", attributes);
   }
 
-  // The null a chain ends at: the text, with its near edge at x.
+  // The null a chain ends at: the text, a little way past its arrow's end
+  // at x. (12 px text, so its baseline is 4 px below the arrow.)
   function nullMark(kind, x, y) {
     const forward = kind === "next";
-    return make("text", { class: `null ${kind}`, x: forward ? x + 4 : x - 4, y: y + 4,
+    const clear = 4;
+    return make("text", { class: `null ${kind}`, x: forward ? x + clear : x - clear, y: y + 4,
       "text-anchor": forward ? "start" : "end" }, "null");
   }
 
@@ -114,12 +128,13 @@ const DlistDrawing = (() => {
   function pointer(svg, name, node, x, offset) {
     const at = node ? x + BOX.width / 2 + offset : x;
     const g = make("g", { class: `pointer ${name}`, "data-target-value": node ? node.value : "null" });
-    g.append(make("text", { x: at, y: 16, "text-anchor": "middle" }, name));
+    g.append(make("text", { x: at, y: NAME_Y, "text-anchor": "middle" }, name));
+    const line = { x1: at, y1: POINTER_FROM, x2: at, "marker-end": "url(#arrow-pointer)" };
     if (node) {
-      g.append(make("line", { x1: at, y1: 22, x2: at, y2: TOP, "marker-end": "url(#arrow-pointer)" }));
+      g.append(make("line", { ...line, y2: TOP }));
     } else {
-      g.append(make("line", { x1: at, y1: 22, x2: at, y2: TOP + 4, "marker-end": "url(#arrow-pointer)" }),
-        make("text", { class: "null", x: at, y: TOP + 18, "text-anchor": "middle" }, "null"));
+      g.append(make("line", { ...line, y2: TOP + NULL_POINTER }),
+        make("text", { class: "null", x: at, y: NULL_POINTER_Y, "text-anchor": "middle" }, "null"));
     }
     svg.append(g);
   }
@@ -159,26 +174,26 @@ const DlistDrawing = (() => {
     svg.setAttribute("aria-label", describe(list));
     svg.dataset.length = String(forwardLength);
 
-    if (change === 2) {
+    if (change === DELETED_HEAD) {
       // Where the deleted first node was.
-      svg.append(make("text", { class: "deleted", x: 8, y: TOP + BOX.height + 36 }, "first node deleted"));
+      svg.append(make("text", { class: "deleted", x: NOTE_X, y: NOTE_Y }, "first node deleted"));
     }
     forward.forEach((node, i) => {
       const x = places.get(node.id);
-      const added = change === 1 && i === forward.length - 1;
+      const added = change === ADDED_AT_TAIL && i === forward.length - 1;
       svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value, "data-address": node.id },
         make("rect", { x, y: TOP, width: BOX.width, height: BOX.height, rx: 5 }),
-        make("text", { x: x + BOX.width / 2, y: TOP + BOX.height / 2 + 5, "text-anchor": "middle" },
+        make("text", { x: x + BOX.width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
           String(node.value))));
       if (added) {
-        svg.append(make("text", { class: "added", x: x + BOX.width / 2, y: TOP + BOX.height + 36,
-          "text-anchor": "middle" }, "just added"));
+        svg.append(make("text", { class: "added", x: x + BOX.width / 2, y: NOTE_Y, "text-anchor": "middle" },
+          "just added"));
       }
     });
     if (gap !== null) {
       svg.append(make("g", { class: "gap", "data-hidden": gap.hidden },
         make("rect", { x: gap.x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
-        make("text", { x: gap.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + 5,
+        make("text", { x: gap.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE,
           "text-anchor": "middle" }, `… ${format(gap.hidden)} more …`)));
     }
     chainArrows(svg, forward, places, gap, "next");

@@ -46,8 +46,9 @@ function serve(folder, types = {}) {
   });
 }
 
-// Launch options for Debian's Chromium, headless, with nothing reaching for
-// the network; as root it runs only without its sandbox.
+// Launch options for Chromium (DLIST_CHROMIUM, or Debian's), headless, with
+// nothing reaching for the network; as root it runs only without its
+// sandbox.
 function launchOptions() {
   return {
     executablePath: process.env.DLIST_CHROMIUM || "/usr/bin/chromium",

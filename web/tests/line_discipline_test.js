@@ -45,6 +45,7 @@ class Screen {
   write(text) {
     for (let i = 0; i < text.length;) {
       if (text[i] === "\x1b") {
+        // eslint-disable-next-line no-control-regex -- the terminal's control sequences are what it reads.
         const match = /^\x1b\[(\d*)([A-Za-z])/.exec(text.slice(i));
         assert.ok(match, `an escape sequence the discipline does not write: ${JSON.stringify(text.slice(i, i + 8))}`);
         const n = match[1] === "" ? 1 : Number(match[1]);
@@ -256,9 +257,9 @@ describe("what the screen shows", () => {
       all += String.fromCodePoint(codePoint);
     }
     // Every byte but the discipline's own controls, through both ways in.
-    const typed = all.replace(/[\r\n\b\x7f\x15\x17\x04\x03]/g, "");
+    const typed = [...all].filter((c) => !"\r\n\b\x7f\x15\x17\x04\x03".includes(c)).join("");
     terminal.text(typed);
-    terminal.keys(typed.replace(/\x1b/g, ""));
+    terminal.keys(typed.replaceAll("\x1b", ""));
     // Screen.write() fails on any control other than CR and LF.
     assert.match(terminal.shownLine(), /^\^@\^A/);
   });
