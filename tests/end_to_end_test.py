@@ -117,6 +117,14 @@ class PipeTest(unittest.TestCase):
         self.assertIn(b"not a number", done.stderr)
         self.assertEqual(done.returncode, 0)
 
+    def test_the_console_program_holds_nothing_of_step_mode(self):
+        # The marks of steps.h are nothing outside the web edition: no
+        # names of them, nor the hook they would call, are in the program.
+        with open(DLIST, "rb") as program:
+            code = program.read()
+        for name in (b"walkHop", b"listingForwardHop", b"dlist_set_stepping", b"steps7enabled"):
+            self.assertNotIn(name, code)
+
     def test_help_version_and_other_arguments(self):
         usage = b"Usage: dlist [--help | --version]\n"
         for arguments, status, stdout, stderr in [

@@ -1,5 +1,7 @@
 #include "list.h"
 
+#include "steps.h"
+
 namespace dlist {
 
 List::~List()
@@ -11,47 +13,72 @@ List::~List()
 
 void List::addToHead(std::int32_t value)
 {
+    DLIST_STEP(makeFirstNode);
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
     Node* const node = new Node{value, head, nullptr};
+    DLIST_STEP(checkOldHead, {"node", node});
     if (head != nullptr) {
+        DLIST_STEP(linkOldHeadBack, {"node", node});
         head->prev = node;
     } else {
+        DLIST_STEP(setTailToNew, {"node", node});
         tail = node;
     }
+    DLIST_STEP(setHeadToNew, {"node", node});
     head = node;
+    DLIST_STEP(addToHeadReturns, {"node", node});
 }
 
 void List::addToTail(std::int32_t value)
 {
+    DLIST_STEP(checkHead);
     if (head == nullptr) {
+        DLIST_STEP(handOverToAddToHead);
         addToHead(value);
         return;
     }
+    DLIST_STEP(makeLastNode);
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as in addToHead().
     Node* const node = new Node{value, nullptr, nullptr};
+    DLIST_STEP(walkStart, {"node", node});
     Node* last = head;
     while (last->next != nullptr) {
+        DLIST_STEP(walkHop, {"node", node}, {"last", last});
         last = last->next;
     }
+    DLIST_STEP(linkLastToNew, {"node", node}, {"last", last});
     last->next = node;
+    DLIST_STEP(linkNewToLast, {"node", node}, {"last", last});
     node->prev = last;
+    DLIST_STEP(setTail, {"node", node}, {"last", last});
     tail = node;
+    DLIST_STEP(addToTailReturns, {"node", node}, {"last", last});
 }
 
 void List::deleteFromHead() noexcept
 {
+    DLIST_STEP(checkHeadToDelete);
     if (head == nullptr) {
+        DLIST_STEP(nothingToDelete);
         return;
     }
+    DLIST_STEP(takeSecond);
     Node* const second = head->next;
+    DLIST_STEP(checkSecond, {"second", second});
     if (second != nullptr) {
+        DLIST_STEP(clearSecondsPrev, {"second", second});
         second->prev = nullptr;
     }
+    DLIST_STEP(freeFirst, {"second", second});
     delete head;  // NOLINT(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
+    DLIST_STEP(moveHead, {"second", second});
     head = second;
+    DLIST_STEP(checkEmpty, {"second", second});
     if (head == nullptr) {
+        DLIST_STEP(clearTail, {"second", second});
         tail = nullptr;
     }
+    DLIST_STEP(deleteFromHeadReturns, {"second", second});
 }
 
 void List::deleteFromTail() noexcept

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "node.h"
+#include "steps.h"
 
 namespace dlist {
 namespace {
@@ -210,6 +211,10 @@ public:
         std::size_t at = place;
         const std::size_t memoSize = memo_.size();
         char* const entries = memo_.entries();
+        // The marks of the walk (steps.h): it does not know the list's ends.
+        [[maybe_unused]] constexpr bool forward = step > 0;
+        DLIST_STOP(forward ? steps::At::listingForwardStart : steps::At::listingBackwardStart, nullptr, nullptr,
+            {"node", node});
         bool more = true;
         while (more) {
             // The values that surely fit before the room is full.
@@ -228,6 +233,8 @@ public:
                 }
                 *pos++ = ',';
                 *pos++ = ' ';
+                DLIST_STOP(forward ? steps::At::listingForwardHop : steps::At::listingBackwardHop, nullptr, nullptr,
+                    {"node", node});
                 node = following;
                 if constexpr (step > 0) {
                     ++at;
@@ -236,6 +243,8 @@ public:
                 }
             }
         }
+        DLIST_STOP(
+            forward ? steps::At::listingForwardEnd : steps::At::listingBackwardEnd, nullptr, nullptr, {"node", node});
         assert(pos < end_);
         *pos++ = '\n';
         pos_ = spill(pos);
