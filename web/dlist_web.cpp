@@ -12,6 +12,7 @@
 #include "node.h"
 #include "page_streams.h"
 #include "reader.h"
+#include "web_steps.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ void draw(const dlist::List& list, const dlist::Reading* reading, std::int32_t& 
 // Runs one whole dialogue over the page's terminal; the page calls it anew
 // for every run, in a fresh instance of this module. After every pass the
 // page may take its thread back for a moment (see pauseIfThePageAsks()), so
-// that a long paste neither freezes it nor outruns the terminal.
+// that a long paste neither freezes it nor outruns the terminal; in step
+// mode, the passes stop at the marks of the list's operations (steps.cpp).
 extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
 {
     dlist::web::WaitRoom room;
@@ -140,6 +142,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
     std::ostream err(&notices);
 
     dlist::Dialogue dialogue(in, out, err);
+    dlist::web::stepWithin(&room);
     dialogue.greet();
     std::int32_t length = 0;
     draw(dialogue.list(), nullptr, length);
@@ -148,6 +151,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
         draw(dialogue.list(), &reading, length);
         dlist::web::pauseIfThePageAsks(room);
     }
+    // No stops in the closing listing, nor where the list is destroyed.
+    dlist::web::stepWithin(nullptr);
     dialogue.close();
     out.flush();
     err.flush();

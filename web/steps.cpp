@@ -1,0 +1,96 @@
+// Step mode: the program stops at the marks in the list's operations and
+// its listing (steps.h), and the page shows the list as it is in memory
+// there, until the learner goes on.
+#include "steps.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+#include "node.h"
+#include "page_streams.h"
+#include "web_steps.h"
+
+namespace dlist::steps {
+
+bool enabled = false;
+
+}  // namespace dlist::steps
+
+namespace {
+
+// The names of the marks' kinds, by their number, for the page.
+constexpr std::array kindNames = {
+#define DLIST_STEP_NAME(name) #name,
+    DLIST_STEP_KINDS(DLIST_STEP_NAME)
+#undef DLIST_STEP_NAME
+};
+
+// Where the program waits at a stop: the room of the run's waits.
+dlist::web::WaitRoom* stopRoom = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+// Whether the page stops at a mark of the kind named `kind` now.
+// clang-format off
+// NOLINTNEXTLINE: Emscripten's macros define JavaScript functions.
+EM_JS(int, pageStopsAt, (const char* kind), {
+    return Module.page.stopsAt(UTF8ToString(kind)) ? 1 : 0;
+});
+
+// Shows the stop on the page and waits until the learner goes on: the mark's
+// kind and line, the list's ends (0 when the mark cannot know them), and
+// `count` of the operation's pointers at `pointers`, each the address of its
+// name and where it points.
+// NOLINTNEXTLINE: as above.
+EM_ASYNC_JS(int, stopOnPage, (const char* kind, int line, const void* head, const void* tail,
+                              const void* pointers, int count), {
+    const named = [];
+    for (let i = 0; i < count; ++i) {
+        const at = (pointers >> 2) + 2 * i;
+        named.push({name: UTF8ToString(HEAP32[at]), address: HEAP32[at + 1] >>> 0});
+    }
+    await Module.page.stop({kind: UTF8ToString(kind), line: line, head: head >>> 0, tail: tail >>> 0,
+                            pointers: named});
+    return 0;
+});
+
+// Tells the page where a node keeps its fields.
+// NOLINTNEXTLINE: as above.
+EM_JS(void, describeNodes, (int size, int valueAt, int nextAt, int prevAt), {
+    Module.page.describeNodes({size: size, value: valueAt, next: nextAt, prev: prevAt});
+});
+// clang-format on
+
+}  // namespace
+
+void dlist::steps::stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers)
+{
+    const char* const kind = kindNames.at(static_cast<std::size_t>(at));
+    if (stopRoom == nullptr || pageStopsAt(kind) == 0) {
+        return;
+    }
+    static_assert(sizeof(Pointer) == 2 * sizeof(void*));
+    stopRoom->around(
+        [&] { return stopOnPage(kind, line, head, tail, pointers.begin(), static_cast<int>(pointers.size())); });
+}
+
+namespace dlist::web {
+
+void stepWithin(WaitRoom* room)
+{
+    stopRoom = room;
+    if (room != nullptr) {
+        describeNodes(sizeof(Node), offsetof(Node, value), offsetof(Node, next), offsetof(Node, prev));
+    } else {
+        steps::enabled = false;
+    }
+}
+
+}  // namespace dlist::web
+
+// Turns the stops on or off; the page calls it.
+extern "C" EMSCRIPTEN_KEEPALIVE void dlist_set_stepping(int on)
+{
+    dlist::steps::enabled = on != 0;
+}
