@@ -12,7 +12,8 @@ const globals = require("globals");
 // The page's scripts are joined into one by the build, and see each other's
 // top-level names.
 const page = {
-  DlistLineDiscipline: "readonly", DlistTerminalFeed: "readonly", DlistDrawing: "readonly",
+  DlistLineDiscipline: "readonly", DlistTerminalFeed: "readonly", DlistStepModel: "readonly", DlistDrawing: "readonly",
+  DlistSources: "readonly",  // Written by the build, from the C++ sources (web/embed_sources.js).
   // From the terminal widget, the program's loader and start.js.
   Terminal: "readonly", FitAddon: "readonly", createDlist: "readonly",
 };

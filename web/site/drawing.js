@@ -140,8 +140,11 @@ const DlistDrawing = (() => {
   }
 
   function definitions() {
+    // Sized in the drawing's units, so that a thicker line (a changed link)
+    // keeps the same arrowhead.
     const marker = (id) => make("marker", {
-      id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse",
+      id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 10, markerHeight: 10, markerUnits: "userSpaceOnUse",
+      orient: "auto-start-reverse",
     }, make("path", { d: "M 0 0 L 10 5 L 0 10 z" }));
     return make("defs", {}, marker("arrow-next"), marker("arrow-prev"), marker("arrow-pointer"));
   }
@@ -161,16 +164,22 @@ const DlistDrawing = (() => {
       `head points at ${values[0]}, tail at ${values[values.length - 1]}.`;
   }
 
-  // Draws `list` (the chains dlist handed over) into the SVG element `svg`.
-  function render(svg, list) {
-    const { forward, backward, forwardLength, change } = list;
-    const { places, gap, width } = layout(forward, forwardLength);
-    svg.replaceChildren(definitions());
+  // Sizes `svg` for a drawing `width` wide: drawn at its size, or smaller to
+  // fit its pane, down to SMALLEST_SCALE.
+  function sizeTo(svg, width) {
     svg.setAttribute("viewBox", `0 0 ${width} ${HEIGHT}`);
     svg.style.width = "100%";
     svg.style.maxWidth = `${width}px`;
     svg.style.minWidth = `${Math.ceil(width * SMALLEST_SCALE)}px`;
     svg.style.height = "auto";
+  }
+
+  // Draws `list` (the chains dlist handed over) into the SVG element `svg`.
+  function render(svg, list) {
+    const { forward, backward, forwardLength, change } = list;
+    const { places, gap, width } = layout(forward, forwardLength);
+    svg.replaceChildren(definitions());
+    sizeTo(svg, width);
     svg.setAttribute("aria-label", describe(list));
     svg.dataset.length = String(forwardLength);
 
@@ -223,5 +232,176 @@ const DlistDrawing = (() => {
     };
   }
 
-  return { render, readBack };
+  // --- A stop in step mode
+
+  const FIELD = 92;                    // A field's cell: "0x" and six hex digits, or null.
+  const STOP_SPACE = 56;               // Between two boxes at a stop: room for a null's arrow.
+  const CHAIN_BREAK = 48;              // Between two chains: a node on its own, say.
+  const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
+  const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
+
+  // Where each item of a stop goes: its left edge and width.
+  function stopLayout(items, fields) {
+    const nodeWidth = fields ? BOX.width + 2 * FIELD : BOX.width;
+    const places = [];
+    let x = MARGIN;
+    for (const item of items) {
+      if (item.chainEnd) {
+        places.push({ x, width: 0 });
+        x += CHAIN_BREAK;
+        continue;
+      }
+      const width = item.gap ? GAP_WIDTH : nodeWidth;
+      places.push({ x, width });
+      x += width + STOP_SPACE;
+    }
+    return { places, width: Math.max(x - STOP_SPACE + MARGIN, 2 * MARGIN + 2 * PITCH), nodeWidth };
+  }
+
+  // A node at a stop: its value (and, with `fields`, its prev and next as
+  // the addresses they hold), its own address under it; a freed one greyed
+  // and struck through.
+  function stopNode(node, place, fields) {
+    const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
+      "data-address": node.address });
+    const middle = TOP + BOX.height / 2 + BASELINE;
+    g.append(make("rect", { x: place.x, y: TOP, width: place.width, height: BOX.height, rx: 5 }));
+    if (fields && !node.freed) {
+      const valueX = place.x + FIELD;
+      g.append(
+        make("line", { class: "field", x1: valueX, y1: TOP, x2: valueX, y2: TOP + BOX.height }),
+        make("line", { class: "field", x1: valueX + BOX.width, y1: TOP, x2: valueX + BOX.width, y2: TOP + BOX.height }),
+        make("text", { class: "field prev", x: place.x + FIELD / 2, y: middle, "text-anchor": "middle" },
+          hex(node.prev)),
+        make("text", { x: valueX + BOX.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)),
+        make("text", { class: "field next", x: valueX + BOX.width + FIELD / 2, y: middle, "text-anchor": "middle" },
+          hex(node.next)));
+    } else {
+      g.append(make("text", { x: place.x + place.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)));
+    }
+    g.append(make("text", { class: "address", x: place.x + place.width / 2, y: ADDRESS_Y, "text-anchor": "middle" },
+      node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
+    return g;
+  }
+
+  // Draws a stop of step mode into `svg`: `view` has the items drawn (see
+  // DlistStepModel.window()), the pointers by name, what the statement
+  // before changed, and whether to show each node's fields.
+  function renderStop(svg, view) {
+    const { items, pointers, changed, fields } = view;
+    const { places, width } = stopLayout(items, fields);
+    svg.replaceChildren(definitions());
+    svg.dataset.length = "";
+
+    // Which drawn item each address is.
+    const index = new Map();
+    items.forEach((item, i) => {
+      if (item.node) {
+        index.set(item.node.address, i);
+      }
+    });
+    // The field a change names (last->next) is that field of the node the
+    // pointer names.
+    const [changedPointer, changedField] = (changed ?? "").split("->");
+    const changedNode = changedField ? pointers[changedPointer] : undefined;
+
+    items.forEach((item, i) => {
+      const place = places[i];
+      if (item.gap) {
+        svg.append(make("g", { class: "gap", "data-hidden": item.gap },
+          make("rect", { x: place.x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
+          make("text", { x: place.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
+            `… ${format(item.gap)} more …`)));
+        // Out of the gap, into the nodes on either side, as the links run.
+        if (items[i + 1]?.node) {
+          svg.append(arrow("next", place.x + GAP_WIDTH, places[i + 1].x, NEXT_Y));
+        }
+        if (items[i - 1]?.node) {
+          svg.append(arrow("prev", place.x, places[i - 1].x + places[i - 1].width, PREV_Y));
+        }
+        return;
+      }
+      if (!item.node) {
+        return;
+      }
+      const node = item.node;
+      svg.append(stopNode(node, place, fields));
+      if (node.freed) {
+        return;
+      }
+      // The next link, out of the box's right side; the prev link, out of
+      // its left. Each to the box it points at, if that is the one beside
+      // it, into the gap beside it, or to null.
+      for (const kind of ["next", "prev"]) {
+        const forward = kind === "next";
+        const target = node[kind];
+        const beside = items[forward ? i + 1 : i - 1];
+        const besidePlace = places[forward ? i + 1 : i - 1];
+        const y = forward ? NEXT_Y : PREV_Y;
+        const from = forward ? place.x + place.width : place.x;
+        let line = null;
+        if (target === null) {
+          const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
+          line = arrow(kind, from, end, y, node.value);
+          svg.append(nullMark(kind, end, y));
+        } else if (beside?.node?.address === target) {
+          line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
+        } else if (beside?.gap) {
+          line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
+        }
+        if (line !== null) {
+          line.dataset.from = node.address;
+          if (node.address === changedNode && changedField === kind) {
+            line.classList.add("changed");
+          }
+          svg.append(line);
+        }
+      }
+    });
+
+    // The pointers: each named one above the node it points at, side by
+    // side where several point at one node; those that are null after the
+    // drawn items.
+    const byNode = new Map();
+    const nulls = [];
+    for (const [name, address] of Object.entries(pointers)) {
+      if (address !== null && index.has(address)) {
+        byNode.set(address, [...(byNode.get(address) ?? []), name]);
+      } else if (address === null) {
+        nulls.push(name);
+      }
+    }
+    for (const [address, names] of byNode) {
+      const place = places[index.get(address)];
+      const spread = Math.min(54, place.width / names.length);
+      names.forEach((name, k) => {
+        const offset = (k - (names.length - 1) / 2) * spread;
+        svg.append(stopPointer(name, address, place.x + place.width / 2 + offset, name === changed));
+      });
+    }
+    let x = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width + 2 * NULL_ARROW + 60
+      : MARGIN;
+    for (const name of nulls) {
+      svg.append(stopPointer(name, null, x, name === changed));
+      x += 60;
+    }
+    sizeTo(svg, Math.max(width, x + MARGIN));
+  }
+
+  // A pointer named `name` at x, down to the node at `address` or to null.
+  function stopPointer(name, address, at, changed) {
+    const g = make("g", { class: `pointer ${name}${changed ? " changed" : ""}`, "data-name": name,
+      "data-target": address === null ? "null" : address });
+    g.append(make("text", { x: at, y: NAME_Y, "text-anchor": "middle" }, name));
+    const line = { x1: at, y1: POINTER_FROM, x2: at, "marker-end": "url(#arrow-pointer)" };
+    if (address !== null) {
+      g.append(make("line", { ...line, y2: TOP }));
+    } else {
+      g.append(make("line", { ...line, y2: TOP + NULL_POINTER }),
+        make("text", { class: "null", x: at, y: NULL_POINTER_Y, "text-anchor": "middle" }, "null"));
+    }
+    return g;
+  }
+
+  return { render, readBack, renderStop };
 })();

@@ -16,6 +16,7 @@
 (() => {
   const { LineDiscipline } = DlistLineDiscipline;
   const { TerminalFeed, TextRecord } = DlistTerminalFeed;
+  const { showSource, readStop, window: windowOf, narrate, changedBy, StopHistory } = DlistStepModel;
 
   const terminalElement = document.getElementById("terminal");
   const drawingElement = document.getElementById("drawing");
@@ -24,6 +25,17 @@
   const restartButton = document.getElementById("restart");
   const announcer = document.getElementById("announcement");
   const screenReaderBox = document.getElementById("screen-reader");
+  const stepBox = document.getElementById("step-mode");
+  const listingStepBox = document.getElementById("step-listing");
+  const fieldsBox = document.getElementById("step-fields");
+  const backButton = document.getElementById("step-back");
+  const stepButton = document.getElementById("step-next");
+  const playButton = document.getElementById("step-play");
+  const speedSelect = document.getElementById("step-speed");
+  const finishButton = document.getElementById("step-finish");
+  const narrationElement = document.getElementById("narration");
+  const sourceElement = document.getElementById("source");
+  const sourceNameElement = document.getElementById("source-name");
 
   const NOTICE_COLOUR = "\x1b[1;33m";
   const PLAIN = "\x1b[0m";
@@ -87,6 +99,14 @@
       lastPass: null,           // The last of them: {read, change, list, deletedValue}.
       failure: "",              // Why the run failed.
       moduleMessages: [],       // What the module reported on its error stream.
+      // Step mode (see stop()):
+      stopped: null,            // The program's wait at a stop: {resolve}.
+      finishing: false,         // Whether the rest of this pass runs without stopping.
+      previousKind: null,       // The kind of the stop before, in this pass.
+      previousView: null,       // What that stop showed.
+      known: { head: null, tail: null },  // The list's ends, as last seen.
+      history: new StopHistory(),         // This pass's stops, as drawn, for Back.
+      shown: 0,                 // Which of them is shown; history.length: the live list.
     };
   }
 
@@ -272,7 +292,41 @@
           thisRun.passes += 1;
           thisRun.lastPass = { ...list, deletedValue: head };
         }
+        // A pass has ended: the next stop is the next pass's first, and the
+        // live list is shown again.
+        thisRun.known = { head: list.forward[0]?.id ?? null, tail: list.backward[0]?.id ?? null };
+        thisRun.finishing = false;
+        thisRun.previousKind = null;
+        thisRun.previousView = null;
+        thisRun.shown = thisRun.history.length;
+        updateStepControls();
         scheduleDrawing();
+      },
+
+      // Tells the page how a node is laid out in memory: its fields' offsets.
+      describeNodes(layout) {
+        thisRun.layout = layout;
+      },
+
+      // Whether the program stops at a mark of `kind` now.
+      stopsAt(kind) {
+        return run === thisRun && !over(thisRun) && stepMode && !thisRun.finishing &&
+          (!kind.startsWith("listing") || listingSteps);
+      },
+
+      // The program is at a mark (see step_model.js): reads the list from
+      // its memory, shows the stop, and resolves when the learner goes on.
+      stop(record) {
+        return new Promise((resolve) => {
+          if (run !== thisRun || over(thisRun)) {
+            return;  // A replaced run waits for ever.
+          }
+          showStop(thisRun, record);
+          thisRun.stopped = { resolve };
+          updateStepControls();
+          checkSettled();
+          schedulePlay();
+        });
       },
 
       // Whether the page wants its thread back (see pause()).
@@ -328,7 +382,8 @@
 
   function drawNow() {
     const thisRun = run;
-    if (thisRun !== null && !thisRun.drawn && thisRun.drawing !== null) {
+    if (thisRun !== null && !thisRun.drawn && thisRun.drawing !== null && thisRun.shown === thisRun.history.length &&
+      thisRun.stopped === null) {
       const start = performance.now();
       DlistDrawing.render(drawingElement, thisRun.drawing);
       lastDrawTime = performance.now() - start;
@@ -412,7 +467,8 @@
     if (thisRun === null || !terminalIdle()) {
       return;
     }
-    const waits = thisRun.waiting && thisRun.rest === null && thisRun.deferred.length === 0 && !thisRun.takingPaused;
+    const waits = (thisRun.waiting && thisRun.rest === null && thisRun.deferred.length === 0 && !thisRun.takingPaused) ||
+      thisRun.stopped !== null;
     if (!waits && !over(thisRun)) {
       return;
     }
@@ -425,6 +481,244 @@
     const settlers = thisRun.settlers;
     thisRun.settlers = [];
     settlers.forEach((settle) => settle());
+  }
+
+  // --- Step mode
+
+  let stepMode = false;     // Whether the passes stop inside the list's operations.
+  let listingSteps = false;  // Whether they stop in the listing's walks too.
+  let playing = null;       // The timer of Play, or null.
+  const sources = new Map();  // Each source as step mode shows it, by its name.
+
+  const fileOf = (kind) => (kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
+
+  function sourceOf(file) {
+    if (!sources.has(file)) {
+      sources.set(file, showSource(DlistSources[file]));
+    }
+    return sources.get(file);
+  }
+
+  // Reads the stop `record` from the program's memory, keeps what it shows
+  // for Back, and shows it.
+  function showStop(thisRun, record) {
+    const start = performance.now();
+    const memory = thisRun.module.HEAPU32;
+    const previous = thisRun.previousView;
+    // The node the statement before freed is not read: its memory is the
+    // allocator's. What it held is what the stop before showed.
+    let freed = null;
+    if (thisRun.previousKind === "freeFirst" && previous !== null) {
+      const address = previous.pointers.head;
+      const node = previous.nodes.find((n) => n.address === address);
+      freed = { address, value: node?.value ?? 0 };
+    }
+    const snapshot = readStop(record,
+      { word: (address) => memory[address >>> 2], layout: thisRun.layout },
+      { head: thisRun.known.head, tail: thisRun.known.tail, freed });
+    if (!record.kind.startsWith("listing")) {
+      thisRun.known = { head: snapshot.pointers.head, tail: snapshot.pointers.tail };
+    }
+    if (thisRun.previousKind === null) {
+      thisRun.history.clear();  // The first stop of a pass.
+    }
+    const file = fileOf(record.kind);
+    const line = sourceOf(file).codeAfter.get(record.line) ?? record.line;
+    const view = {
+      kind: record.kind,
+      file,
+      line,
+      code: (DlistSources[file].split("\n")[line - 1] ?? "").replace(/\s*\/\/\s*NOLINT.*$/, "").trim(),
+      pointers: snapshot.pointers,
+      nodes: snapshot.chains.flat().filter((node) => !node.freed),
+      freed: snapshot.freed,
+      changed: changedBy(thisRun.previousKind),
+      narration: narrate(thisRun.previousKind, snapshot),
+      items: windowOf(snapshot),
+    };
+    thisRun.previousKind = record.kind;
+    thisRun.previousView = view;
+    thisRun.shown = thisRun.history.push(view);
+    showView(view);
+    lastStopTime = performance.now() - start;
+  }
+
+  // Shows a stop as it was drawn: the drawing, the narration, the source
+  // with the line about to run.
+  function showView(view) {
+    DlistDrawing.renderStop(drawingElement, { ...view, fields: fieldsBox.checked });
+    drawingElement.setAttribute("aria-label", `${view.narration} The line about to run: ${view.code}`);
+    narrationElement.textContent = view.narration;
+    showSourceLine(view.file, view.line);
+  }
+
+  // How long the last stop took to read from memory and show, in
+  // milliseconds, the source highlight included.
+  let lastStopTime = 0;
+  let sourceShown = null;  // The file the source pane shows.
+
+  // Shows `file` in the source pane with `line` marked as about to run, and
+  // keeps that line in view, scrolling the pane alone.
+  function showSourceLine(file, line) {
+    if (sourceShown !== file) {
+      sourceShown = file;
+      sourceNameElement.textContent = file;
+      const code = document.createElement("code");
+      for (const { number, text } of sourceOf(file).lines) {
+        const row = document.createElement("span");
+        row.className = "line";
+        row.dataset.line = String(number);
+        const numberElement = document.createElement("span");
+        numberElement.className = "number";
+        numberElement.textContent = String(number);
+        numberElement.setAttribute("aria-hidden", "true");
+        row.append(numberElement, `${text}\n`);
+        code.append(row);
+      }
+      sourceElement.replaceChildren(code);
+    }
+    sourceElement.querySelector(".line.current")?.classList.remove("current");
+    const row = sourceElement.querySelector(`.line[data-line="${line}"]`);
+    if (row !== null) {
+      row.classList.add("current");
+      const top = row.offsetTop - sourceElement.offsetTop;
+      if (top < sourceElement.scrollTop || top + row.offsetHeight > sourceElement.scrollTop + sourceElement.clientHeight) {
+        sourceElement.scrollTop = Math.max(0, top - sourceElement.clientHeight / 3);
+      }
+    }
+  }
+
+  // Shows the live list again, as drawn after the last pass.
+  function showLive(thisRun) {
+    thisRun.shown = thisRun.history.length;
+    thisRun.drawn = false;
+    narrationElement.textContent = "";
+    sourceElement.querySelector(".line.current")?.classList.remove("current");
+    drawNow();
+  }
+
+  // Lets the program go on from the stop it waits at, if it waits at one;
+  // otherwise, shows the live list again. Resolves once the program is at
+  // its next stop, or the pass is over.
+  function goOn(thisRun) {
+    if (thisRun.stopped !== null) {
+      const { resolve } = thisRun.stopped;
+      thisRun.stopped = null;
+      resolve();
+    } else if (thisRun.shown < thisRun.history.length) {
+      showLive(thisRun);
+    }
+    updateStepControls();
+    return window.dlist.settled();
+  }
+
+  // Step: the next stop kept, or, from the newest, the program goes on to
+  // its next stop.
+  function step() {
+    const thisRun = run;
+    if (thisRun.shown + 1 < thisRun.history.length) {
+      thisRun.shown += 1;
+      showView(thisRun.history.at(thisRun.shown));
+      updateStepControls();
+      return window.dlist.settled();
+    }
+    return goOn(thisRun);
+  }
+
+  // Back: the stop before the one shown, as it was drawn then.
+  function back() {
+    const thisRun = run;
+    if (thisRun.shown > 0 && thisRun.history.length > 0) {
+      thisRun.shown -= 1;
+      showView(thisRun.history.at(thisRun.shown));
+    }
+    updateStepControls();
+    return Promise.resolve();
+  }
+
+  // Finish: the rest of the pass runs without stopping.
+  function finishPass() {
+    const thisRun = run;
+    thisRun.finishing = thisRun.stopped !== null;
+    return goOn(thisRun);
+  }
+
+  // Turns step mode on or off; off, a pass that is stopped runs on.
+  function setStepping(on) {
+    stepMode = on;
+    stepBox.checked = on;
+    run.module?._dlist_set_stepping(on ? 1 : 0);
+    if (!on) {
+      pause();
+      if (run.stopped !== null) {
+        finishPass();
+      }
+    }
+    updateStepControls();
+  }
+
+  function play() {
+    if (playing === null) {
+      playing = setInterval(() => {
+        const thisRun = run;
+        if (thisRun.stopped !== null || thisRun.shown < thisRun.history.length) {
+          step();
+        } else {
+          pause();  // Nothing more to step through until the next pass.
+        }
+      }, 1000 / Number(speedSelect.value));
+      updateStepControls();
+    }
+  }
+
+  function pause() {
+    if (playing !== null) {
+      clearInterval(playing);
+      playing = null;
+      updateStepControls();
+    }
+  }
+
+  // Play goes on into a pass that stops while it plays.
+  function schedulePlay() {
+    if (playing !== null) {
+      pause();
+      play();
+    }
+  }
+
+  function updateStepControls() {
+    const thisRun = run;
+    const browsing = thisRun !== null && thisRun.shown < thisRun.history.length;
+    const canStep = thisRun !== null && (thisRun.stopped !== null || browsing);
+    backButton.disabled = !stepMode || thisRun === null || thisRun.shown === 0 || thisRun.history.length === 0;
+    stepButton.disabled = !stepMode || !canStep;
+    finishButton.disabled = !stepMode || !canStep;
+    playButton.disabled = !stepMode;
+    playButton.textContent = playing === null ? "Play" : "Pause";
+    playButton.setAttribute("aria-pressed", String(playing !== null));
+  }
+
+  // The step controls' keys, when the terminal does not have the focus:
+  // → Step, ← Back, Space Play or Pause, F Finish.
+  function stepKey(event) {
+    if (!stepMode || event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey ||
+      terminalElement.contains(event.target)) {
+      return;
+    }
+    const control = event.target.closest?.("button, input, select, textarea, [contenteditable]");
+    const keys = { ArrowRight: step, ArrowLeft: back, f: finishPass, F: finishPass };
+    if (event.key === " " && control === null) {
+      event.preventDefault();
+      if (playing === null) {
+        play();
+      } else {
+        pause();
+      }
+    } else if (keys[event.key] !== undefined && (control === null || control.tagName === "BUTTON")) {
+      event.preventDefault();
+      keys[event.key]();
+    }
   }
 
   // --- Runs
@@ -501,6 +795,7 @@
           return undefined;
         }
         thisRun.module = module;
+        module._dlist_set_stepping(stepMode ? 1 : 0);
         thisRun.state = "running";
         thisRun.sliceStart = performance.now();
         statusElement.textContent = "Running: type numbers and press Enter.";
@@ -598,6 +893,24 @@
       input("text", event.clipboardData?.getData("text/plain") ?? "");
     }, true);
     restartButton.addEventListener("click", () => start());
+    stepBox.addEventListener("change", () => setStepping(stepBox.checked));
+    listingStepBox.addEventListener("change", () => {
+      listingSteps = listingStepBox.checked;
+    });
+    fieldsBox.addEventListener("change", () => {
+      if (run.shown < run.history.length) {
+        showView(run.history.at(run.shown));
+      }
+    });
+    backButton.addEventListener("click", () => back());
+    stepButton.addEventListener("click", () => step());
+    finishButton.addEventListener("click", () => finishPass());
+    playButton.addEventListener("click", () => (playing === null ? play() : pause()));
+    speedSelect.addEventListener("change", () => schedulePlay());
+    document.addEventListener("keydown", stepKey);
+    stepMode = stepBox.checked;
+    listingSteps = listingStepBox.checked;
+    updateStepControls();
     terminal.focus();
     pump();
     markFirstPrompt();
@@ -641,6 +954,30 @@
       drawTime() { return lastDrawTime; },
       module() { return run.module; },
       terminal() { return terminal; },
+      stepping(on) {
+        setStepping(Boolean(on));
+        return window.dlist.settled();
+      },
+      steppingListing(on) {
+        listingSteps = Boolean(on);
+        listingStepBox.checked = listingSteps;
+      },
+      step() { return step(); },
+      back() { return back(); },
+      finish() { return finishPass(); },
+      current() {
+        const thisRun = run;
+        if (thisRun.shown >= thisRun.history.length) {
+          return null;
+        }
+        const view = thisRun.history.at(thisRun.shown);
+        return {
+          line: view.line, code: view.code, file: view.file, kind: view.kind, narration: view.narration,
+          pointers: { ...view.pointers }, nodes: view.nodes.map((node) => ({ ...node })),
+          freed: view.freed, changed: view.changed,
+        };
+      },
+      stopTime() { return lastStopTime; },
     };
   });
 })();

@@ -1,0 +1,201 @@
+// Tests of step mode's logic (site/step_model.js) in Node.js: the sources as
+// step mode shows them, a stop read from memory, the window of nodes drawn,
+// the sentences, and the stops kept for Back.
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { describe, test } = require("node:test");
+const { showSource, readStop, window, narrate, changedBy, StopHistory } =
+  require(path.join(__dirname, "..", "site", "step_model.js"));
+
+const ROOT = path.join(__dirname, "..", "..");
+const SOURCES = ["src/core/list.cpp", "src/core/listing.cpp"];
+
+describe("the sources as step mode shows them", () => {
+  for (const name of SOURCES) {
+    test(`${name}: no mark and no lint directive is shown, and every mark stops before a line of code`, () => {
+      const text = fs.readFileSync(path.join(ROOT, name), "utf8");
+      const { lines, codeAfter } = showSource(text);
+      const all = text.split("\n");
+      for (const { number, text: shown } of lines) {
+        assert.doesNotMatch(shown, /DLIST_(STEP|STOP)|NOLINT/, `line ${number}`);
+        assert.ok(all[number - 1].startsWith(shown), `line ${number} is the file's, as written`);
+      }
+      const marks = all.map((line, i) => [line, i + 1]).filter(([line]) => /^\s*DLIST_(STEP|STOP)\(/.test(line));
+      assert.ok(marks.length > 0, "it has marks");
+      const shownNumbers = new Set(lines.map((line) => line.number));
+      for (const [, number] of marks) {
+        const target = codeAfter.get(number);
+        assert.ok(shownNumbers.has(target), `the mark on line ${number} stops before line ${target}, which is shown`);
+        assert.match(all[target - 1], /\S/);
+        assert.doesNotMatch(all[target - 1], /^\s*\/\//);
+      }
+    });
+  }
+
+  test("a mark that runs onto a second line is left out whole", () => {
+    const { lines, codeAfter } = showSource("a();\n    DLIST_STOP(x, y,\n        z);\n    // A comment.\n    b();\n");
+    assert.deepEqual(lines.map((line) => line.text), ["a();", "    // A comment.", "    b();", ""]);
+    assert.equal(codeAfter.get(2), 5);
+    assert.equal(codeAfter.get(3), 5);
+  });
+});
+
+// A memory of nodes at the given addresses: {address: [value, next, prev]}.
+function memoryOf(nodes) {
+  const words = new Map();
+  for (const [address, [value, next, prev]] of Object.entries(nodes)) {
+    words.set(Number(address), value);
+    words.set(Number(address) + 4, next);
+    words.set(Number(address) + 8, prev);
+  }
+  return {
+    word: (address) => {
+      assert.ok(words.has(address), `the page read ${address}, where no node is`);
+      return words.get(address);
+    },
+    layout: { value: 0, next: 4, prev: 8 },
+  };
+}
+
+const NOTHING_KNOWN = { head: null, tail: null, freed: null };
+
+describe("a stop read from memory", () => {
+  test("the list from head, then a new node no link reaches yet", () => {
+    const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 0, 100], 300: [3, 0, 0] });
+    const stop = readStop({ kind: "walkStart", line: 40, head: 100, tail: 200, pointers: [{ name: "node", address: 300 }] },
+      memory, NOTHING_KNOWN);
+    assert.deepEqual(stop.pointers, { head: 100, tail: 200, node: 300 });
+    assert.deepEqual(stop.chains, [
+      [{ address: 100, value: 1, next: 200, prev: null }, { address: 200, value: 2, next: null, prev: 100 }],
+      [{ address: 300, value: 3, next: null, prev: null }],
+    ]);
+    assert.equal(stop.freed, null);
+  });
+
+  test("a freed node is not read, and the rest is found from the pointer that still reaches it", () => {
+    // head still points at the freed node; second at what follows.
+    const memory = memoryOf({ 200: [2, 0, 0] });
+    const stop = readStop({ kind: "moveHead", line: 60, head: 100, tail: 200, pointers: [{ name: "second", address: 200 }] },
+      memory, { ...NOTHING_KNOWN, freed: { address: 100, value: 1 } });
+    assert.deepEqual(stop.chains, [[{ address: 100, value: 1, freed: true }],
+      [{ address: 200, value: 2, next: null, prev: null }]]);
+    assert.equal(stop.freed, 100);
+  });
+
+  test("the listing's marks cannot know the list's ends: the page's are used", () => {
+    const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 0, 100] });
+    const stop = readStop({ kind: "listingForwardHop", line: 9, head: 0, tail: 0, pointers: [{ name: "node", address: 200 }] },
+      memory, { head: 100, tail: 200, freed: null });
+    assert.deepEqual(stop.pointers, { head: 100, tail: 200, node: 200 });
+    assert.equal(stop.chains.length, 1);
+  });
+
+  test("a chain that loops is read once round", () => {
+    const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 100, 100] });
+    const stop = readStop({ kind: "walkHop", line: 1, head: 100, tail: 200, pointers: [] }, memory, NOTHING_KNOWN);
+    assert.deepEqual(stop.chains.flat().map((node) => node.address), [100, 200]);
+  });
+});
+
+// A snapshot of one chain of `length` nodes, at addresses 16, 32, ...,
+// with the named pointers at the given indices.
+function chainOf(length, named) {
+  const chain = Array.from({ length }, (_, i) => ({ address: 16 * (i + 1), value: i, next: null, prev: null }));
+  const pointers = {};
+  for (const [name, index] of Object.entries(named)) {
+    pointers[name] = index === null ? null : chain[index].address;
+  }
+  return { chains: [chain], pointers };
+}
+
+describe("the window of nodes drawn", () => {
+  const shape = (items) => items.map((item) => (item.gap ? `…${item.gap}` : item.chainEnd ? "|" : item.node.value)).join(" ");
+  const cases = [
+    { name: "a short list whole", length: 5, named: { head: 0, tail: 4 }, shape: "0 1 2 3 4" },
+    { name: "a long list's ends", length: 100, named: { head: 0, tail: 99 }, shape: "0 1 …96 98 99" },
+    {
+      name: "a long list's ends and the walk's cursor with its neighbours",
+      length: 100, named: { head: 0, tail: 99, last: 50 }, shape: "0 1 …47 49 50 51 …46 98 99",
+    },
+    { name: "one node between two drawn is drawn, not a gap", length: 7, named: { head: 0, tail: 6, last: 3 }, shape: "0 1 2 3 4 5 6" },
+    { name: "a null pointer draws nothing of its own", length: 40, named: { head: 0, tail: 39, second: null }, shape: "0 1 …36 38 39" },
+  ];
+  for (const c of cases) {
+    test(c.name, () => {
+      assert.equal(shape(window(chainOf(c.length, c.named))), c.shape);
+    });
+  }
+
+  test("a second chain, a node on its own, comes after the first", () => {
+    const snapshot = chainOf(3, { head: 0, tail: 2 });
+    snapshot.chains.push([{ address: 999, value: 9, next: null, prev: null }]);
+    assert.equal(shape(window(snapshot)), "0 1 2 | 9");
+  });
+});
+
+describe("what a stop tells", () => {
+  const snapshot = (kind, pointers, chain = []) => ({ kind, pointers, chains: [chain], freed: null });
+  const node = (address, value) => ({ address, value, next: null, prev: null });
+
+  const cases = [
+    { name: "an operation's first stop", previous: null, kind: "checkHead", pointers: {}, says: "addToTail begins." },
+    {
+      name: "a hop of the walk, with where it went",
+      previous: "walkHop", kind: "walkHop", pointers: { last: 0x2a4f0 }, chain: [node(0x2a4f0, 7)],
+      says: "last moves to the next node: 0x2a4f0 holding 7.",
+    },
+    {
+      name: "the walk's end, before the link to the new node",
+      previous: "walkHop", kind: "linkLastToNew", pointers: { last: 48 }, chain: [node(48, 3)],
+      says: "last moves to the next node: 0x30 holding 3. Its next is null: last is at the last node.",
+    },
+    {
+      name: "the empty list handed over",
+      previous: "handOverToAddToHead", kind: "makeFirstNode", pointers: {},
+      says: "The list is empty: addToTail hands the value over to addToHead.",
+    },
+    {
+      name: "the end of an operation",
+      previous: "setTail", kind: "addToTailReturns", pointers: { node: 64 },
+      says: "tail now points at the new node, 0x40. addToTail returns.",
+    },
+    {
+      name: "the listing's backward walk after its forward one",
+      previous: "listingForwardEnd", kind: "listingBackwardStart", pointers: { node: 32 }, chain: [node(32, 5)],
+      says: "The forward line is written. The backward walk starts at the last node: node is 0x20 holding 5.",
+    },
+  ];
+  for (const c of cases) {
+    test(c.name, () => {
+      assert.equal(narrate(c.previous, snapshot(c.kind, c.pointers, c.chain)), c.says);
+    });
+  }
+
+  test("each kind of statement says what it changes, if anything", () => {
+    assert.equal(changedBy("walkHop"), "last");
+    assert.equal(changedBy("linkLastToNew"), "last->next");
+    assert.equal(changedBy("clearSecondsPrev"), "second->prev");
+    assert.equal(changedBy("checkHead"), null);
+    assert.equal(changedBy(null), null);
+  });
+});
+
+describe("the stops kept for Back", () => {
+  test("all of a short pass; of a long one, the first and the last", () => {
+    const history = new StopHistory(3, 5);
+    for (let i = 0; i < 6; ++i) {
+      history.push(i);
+    }
+    assert.deepEqual(history.stops, [0, 1, 2, 3, 4, 5]);
+    for (let i = 6; i < 20; ++i) {
+      assert.equal(history.push(i), Math.min(i, 7));
+    }
+    assert.deepEqual(history.stops, [0, 1, 2, 15, 16, 17, 18, 19]);
+    assert.equal(history.dropped, 12);
+    history.clear();
+    assert.equal(history.length, 0);
+  });
+});
