@@ -1,0 +1,375 @@
+// Step mode in headless Chromium: the program stopped inside its real
+// operations, the list read from its memory at every stop, the real source
+// line, Back and Finish, the keyboard, and the same output as without it.
+//
+// Environment: as page_test.js.
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { describe, test } = require("node:test");
+const { startBrowser, native, settle, open, type, read, done } = require("./browser.js");
+
+const SCREENSHOTS = process.env.DLIST_SCREENSHOTS;
+const LIST_CPP = fs.readFileSync(path.join(__dirname, "..", "..", "src", "core", "list.cpp"), "utf8").split("\n");
+
+const started = startBrowser();
+
+// Opens the page with `values` in the list, typed without stepping, then
+// turns step mode on.
+async function openWith(values) {
+  const page = await open(started.browser, started.server.url);
+  if (values.length > 0) {
+    await type(page, `${values.join(" ")}\n`);
+  }
+  await page.evaluate(() => window.dlist.stepping(true));
+  return page;
+}
+
+// Every stop of the pass under way, stepped through one by one: current()
+// at each, until the pass is over.
+async function stopsOfThePass(page) {
+  const stops = [];
+  for (let stop = await read(page, "current"); stop !== null; stop = await read(page, "current")) {
+    stops.push(stop);
+    assert.ok(stops.length < 5000, "the pass ends");
+    await page.evaluate(() => window.dlist.step());
+  }
+  return stops;
+}
+
+// The head chain of a stop's nodes: from head, along next, as drawn.
+function headChain(stop) {
+  const byAddress = new Map(stop.nodes.map((node) => [node.address, node]));
+  const chain = [];
+  for (let address = stop.pointers.head; address !== null && byAddress.has(address); address = byAddress.get(address).next) {
+    chain.push(byAddress.get(address));
+  }
+  return chain;
+}
+
+// Checks what holds at every stop: the line is the file's own, and its
+// text the code shown; every drawn node's links, next and prev alike, lead
+// to drawn nodes or null, and along the chain from head each node's next
+// is the next node's address, and the next node's prev this one's (but
+// where the statement about to run is the one that sets it).
+function checkEveryStop(stops) {
+  for (const stop of stops) {
+    const where = `at ${stop.kind}`;
+    assert.equal(LIST_CPP[stop.line - 1].trim().replace(/\s*\/\/ NOLINT.*$/, ""), stop.code, where);
+    const chain = headChain(stop);
+    chain.forEach((node, i) => {
+      const next = chain[i + 1];
+      if (next !== undefined) {
+        assert.equal(node.next, next.address, `${where}: a next link`);
+        // The new node before it is linked back; the second node once its
+        // prev is cleared, before the first is freed.
+        if (!(stop.kind === "linkNewToLast" && next.address === stop.pointers.node) &&
+          !(stop.kind === "freeFirst" && next.address === stop.pointers.second)) {
+          assert.equal(next.prev, node.address, `${where}: a prev link`);
+        }
+      }
+    });
+    if (chain.length > 0) {
+      assert.equal(chain[0].prev, null, `${where}: the first node's prev`);
+    }
+  }
+}
+
+const CODE = {
+  checkHead: "if (head == nullptr) {", handOverToAddToHead: "addToHead(value);",
+  makeFirstNode: "Node* const node = new Node{value, head, nullptr};", checkOldHead: "if (head != nullptr) {",
+  setTailToNew: "tail = node;", setHeadToNew: "head = node;", addToHeadReturns: "}",
+  makeLastNode: "Node* const node = new Node{value, nullptr, nullptr};", walkStart: "Node* last = head;",
+  walkHop: "last = last->next;", linkLastToNew: "last->next = node;", linkNewToLast: "node->prev = last;",
+  setTail: "tail = node;", addToTailReturns: "}",
+  checkHeadToDelete: "if (head == nullptr) {", nothingToDelete: "return;", takeSecond: "Node* const second = head->next;",
+  checkSecond: "if (second != nullptr) {", clearSecondsPrev: "second->prev = nullptr;", freeFirst: "delete head;",
+  moveHead: "head = second;", checkEmpty: "if (head == nullptr) {", clearTail: "tail = nullptr;",
+  deleteFromHeadReturns: "}",
+};
+
+describe("appending, stopped at every step", () => {
+  for (const length of [0, 1, 2, 5]) {
+    test(`to a list of ${length}`, async () => {
+      const values = Array.from({ length }, (_, i) => 10 * (i + 1));
+      const page = await openWith(values);
+      await type(page, "99\n");
+      const stops = await stopsOfThePass(page);
+      const kinds = stops.map((stop) => stop.kind);
+      const expected = length === 0
+        ? ["checkHead", "handOverToAddToHead", "makeFirstNode", "checkOldHead", "setTailToNew", "setHeadToNew",
+          "addToHeadReturns"]
+        : ["checkHead", "makeLastNode", "walkStart", ...Array(length - 1).fill("walkHop"), "linkLastToNew",
+          "linkNewToLast", "setTail", "addToTailReturns"];
+      assert.deepEqual(kinds, expected);
+      for (const stop of stops) {
+        assert.equal(stop.code, CODE[stop.kind], stop.kind);
+      }
+      checkEveryStop(stops);
+
+      const first = stops[0];
+      assert.deepEqual(headChain(first).map((node) => node.value), values);
+      const old = headChain(first).map((node) => node.address);
+      const made = stops.find((stop) => stop.kind === (length === 0 ? "checkOldHead" : "walkStart"));
+      const created = made.pointers.node;
+      assert.equal(made.changed, "node");
+      assert.equal(made.nodes.find((node) => node.address === created).value, 99);
+      if (length > 0) {
+        // The walk: last starts at head and hops once a node after the
+        // first, along the next links, to the last node.
+        const cursor = stops.filter((stop) => stop.kind === "walkHop" || stop.kind === "linkLastToNew")
+          .map((stop) => stop.pointers.last);
+        assert.deepEqual(cursor, old);
+        const linked = stops.find((stop) => stop.kind === "linkNewToLast");
+        assert.equal(linked.changed, "last->next");
+        assert.equal(linked.nodes.find((node) => node.address === old.at(-1)).next, created);
+        assert.equal(linked.nodes.find((node) => node.address === created).prev, null, "not linked back yet");
+        const back = stops.find((stop) => stop.kind === "setTail");
+        assert.equal(back.changed, "node->prev");
+        assert.equal(back.nodes.find((node) => node.address === created).prev, old.at(-1));
+        assert.equal(back.pointers.tail, old.at(-1), "tail not moved yet");
+      }
+      const last = stops.at(-1);
+      assert.equal(last.changed, length === 0 ? "head" : "tail");
+      assert.equal(last.pointers.tail, created);
+      assert.equal(last.pointers.head, length === 0 ? created : old[0]);
+      // After the pass, the drawing is the list.
+      const all = [...values, 99];
+      const shown = all.length <= 9 ? all : [...all.slice(0, 4), ...all.slice(-4)];
+      assert.deepEqual(await read(page, "drawing"), {
+        forward: shown, backward: [...shown].reverse(), head: all[0], tail: 99, length: all.length,
+      });
+      await done(page);
+    });
+  }
+});
+
+describe("deleting the first node, stopped at every step", () => {
+  for (const length of [0, 1, 2, 3]) {
+    test(`of a list of ${length}`, async () => {
+      const values = Array.from({ length }, (_, i) => 10 * (i + 1));
+      const page = await openWith(values);
+      await type(page, "-2\n");
+      const stops = await stopsOfThePass(page);
+      const kinds = stops.map((stop) => stop.kind);
+      if (length === 0) {
+        assert.deepEqual(kinds, ["checkHeadToDelete", "nothingToDelete"]);
+        assert.deepEqual(stops.map((stop) => [stop.pointers.head, stop.pointers.tail]), [[null, null], [null, null]]);
+        await done(page);
+        return;
+      }
+      assert.deepEqual(kinds, ["checkHeadToDelete", "takeSecond", "checkSecond",
+        ...(length > 1 ? ["clearSecondsPrev"] : []), "freeFirst", "moveHead", "checkEmpty",
+        ...(length === 1 ? ["clearTail"] : []), "deleteFromHeadReturns"]);
+      checkEveryStop(stops);
+      const addresses = headChain(stops[0]).map((node) => node.address);
+      const second = addresses[1] ?? null;
+      const at = (kind) => stops.find((stop) => stop.kind === kind);
+      assert.equal(at("checkSecond").pointers.second, second);
+      if (length > 1) {
+        assert.equal(at("freeFirst").changed, "second->prev");
+        assert.equal(at("freeFirst").nodes.find((node) => node.address === second).prev, null);
+      }
+      // Freed at the stop after delete, drawn as freed there, and gone at
+      // the next; head dangles at it until it moves.
+      assert.equal(at("freeFirst").freed, null);
+      assert.equal(at("moveHead").freed, addresses[0]);
+      assert.equal(at("moveHead").pointers.head, addresses[0]);
+      assert.ok(!at("moveHead").nodes.some((node) => node.address === addresses[0]), "a freed node's fields are not read");
+      assert.equal(at("checkEmpty").freed, null);
+      assert.equal(at("checkEmpty").pointers.head, second);
+      assert.equal(at("checkEmpty").changed, "head");
+      assert.equal(at("deleteFromHeadReturns").pointers.tail, length === 1 ? null : addresses.at(-1));
+      assert.equal(await page.locator("#drawing g.node.freed").count(), 0, "the live list has no freed node");
+      assert.deepEqual((await read(page, "drawing")).forward, values.slice(1));
+      await done(page);
+    });
+  }
+
+  test("the freed node is drawn as freed, with its address", async () => {
+    const page = await openWith([1, 2]);
+    await type(page, "-2\n");
+    while ((await read(page, "current")).kind !== "moveHead") {
+      await page.evaluate(() => window.dlist.step());
+    }
+    const freed = await read(page, "current").then((stop) => stop.freed);
+    const node = page.locator("#drawing g.node.freed");
+    assert.equal(await node.count(), 1);
+    assert.equal(await node.getAttribute("data-address"), String(freed));
+    assert.match(await node.textContent(), new RegExp(`0x${freed.toString(16)}: freed`));
+    await done(page);
+  });
+});
+
+describe("Back, Finish and step mode off", () => {
+  test("Back and forward again give the same stops; Finish ends as never stepping does", async () => {
+    const page = await openWith([5, 6, 7]);
+    await type(page, "8\n");
+    const seen = [await read(page, "current")];
+    for (let i = 0; i < 4; ++i) {
+      await page.evaluate(() => window.dlist.step());
+      seen.push(await read(page, "current"));
+    }
+    for (let i = 3; i >= 0; --i) {
+      await page.evaluate(() => window.dlist.back());
+      assert.deepEqual(await read(page, "current"), seen[i], `back to stop ${i}`);
+    }
+    for (let i = 1; i <= 4; ++i) {
+      await page.evaluate(() => window.dlist.step());
+      assert.deepEqual(await read(page, "current"), seen[i], `forward to stop ${i}`);
+    }
+    await page.evaluate(() => window.dlist.finish());
+    assert.equal(await read(page, "current"), null);
+    await type(page, "-1\nx\n");
+    assert.equal(await read(page, "output"), native("5 6 7\n8\n-1\nx\n").output);
+    assert.deepEqual((await read(page, "drawing")).forward, [5, 6, 7, 8]);
+    await done(page);
+  });
+
+  for (const listing of [false, true]) {
+    test(`a session stepped through${listing ? ", its listings too," : ""} writes what the console program writes`,
+      async () => {
+        const page = await openWith([]);
+        await page.evaluate((on) => window.dlist.steppingListing(on), listing);
+        const input = "3 4\n-2\nabc\n-2\n-2\n5\n-1\nx\n";
+        await type(page, input);
+        let stops = 0;
+        while (await read(page, "current") !== null) {
+          await page.evaluate(() => window.dlist.step());
+          stops += 1;
+        }
+        assert.ok(stops > 20);
+        assert.deepEqual({ output: await read(page, "output"), notices: await read(page, "notices") }, native(input));
+        assert.equal(await read(page, "state"), "ended");
+        await done(page);
+      });
+  }
+
+  test("turned off while stopped, the pass runs on", async () => {
+    const page = await openWith([1]);
+    await type(page, "2\n");
+    assert.notEqual(await read(page, "current"), null);
+    await page.evaluate(() => window.dlist.stepping(false));
+    assert.equal(await read(page, "current"), null);
+    await type(page, "3\n");
+    assert.equal(await read(page, "current"), null);
+    assert.deepEqual((await read(page, "drawing")).forward, [1, 2, 3]);
+    await done(page);
+  });
+});
+
+describe("the listing's walks", () => {
+  test("forward along next from head, then back along prev from the last node", async () => {
+    const page = await openWith([1, 2, 3]);
+    await page.evaluate(() => window.dlist.steppingListing(true));
+    await type(page, "4\n");
+    const stops = (await stopsOfThePass(page)).filter((stop) => stop.kind.startsWith("listing"));
+    assert.deepEqual(stops.map((stop) => stop.kind), ["listingForwardStart", "listingForwardHop",
+      "listingForwardHop", "listingForwardHop", "listingForwardEnd", "listingBackwardStart", "listingBackwardHop",
+      "listingBackwardHop", "listingBackwardHop", "listingBackwardEnd"]);
+    const values = (stop) => stop.nodes.find((node) => node.address === stop.pointers.node).value;
+    assert.deepEqual(stops.map(values), [1, 1, 2, 3, 4, 4, 4, 3, 2, 1]);
+    for (const stop of stops) {
+      assert.equal(stop.file, "src/core/listing.cpp");
+      assert.ok(stop.pointers.head !== null && stop.pointers.tail !== null, "the list's ends are known");
+    }
+    assert.match(stops[4].narration, /Its next is null: it is the last node\.$/);
+    await done(page);
+  });
+});
+
+describe("a long list", () => {
+  test("a walk of 1,000 nodes: a bounded drawing that follows the cursor, and Finish", async () => {
+    const values = Array.from({ length: 1000 }, (_, i) => i + 1);
+    const page = await openWith(values);
+    await type(page, "1001\n");
+    for (let i = 0; i < 12; ++i) {
+      await page.evaluate(() => window.dlist.step());
+    }
+    const stop = await read(page, "current");
+    assert.equal(stop.kind, "walkHop");
+    const last = stop.nodes.find((node) => node.address === stop.pointers.last);
+    assert.equal(last.value, 10, "the cursor has hopped nine times");
+    const drawn = new Set(stop.nodes.map((node) => node.address));
+    assert.ok(drawn.has(last.next) && drawn.has(last.prev), "the cursor's neighbours are drawn");
+    assert.ok(await page.locator("#drawing g.node").count() <= 16, "the drawing is bounded");
+    assert.ok(await page.locator("#drawing g.gap").count() >= 1);
+    await page.evaluate(() => window.dlist.finish());
+    assert.equal(await read(page, "current"), null);
+    const drawing = await read(page, "drawing");
+    assert.equal(drawing.length, 1001);
+    assert.equal(drawing.tail, 1001);
+    await done(page);
+  });
+});
+
+describe("the controls", () => {
+  test("keyboard alone: step mode on, a value typed, Step, Back, Play and Finish by their keys", async () => {
+    const page = await open(started.browser, started.server.url);
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return { id: element.id, outline: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2 };
+    });
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await focused(), { id: "step-mode", outline: true });
+    await page.keyboard.press("Space");
+    assert.equal(await page.isChecked("#step-mode"), true);
+    // Back to the terminal, and a value typed.
+    await page.focus("#terminal textarea");
+    await page.keyboard.type("7");
+    await page.keyboard.press("Enter");
+    await settle(page);
+    assert.equal((await read(page, "current")).kind, "checkHead");
+    // Out of the terminal: the keys step.
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("ArrowRight");
+    await settle(page);
+    assert.equal((await read(page, "current")).kind, "handOverToAddToHead");
+    await page.keyboard.press("ArrowLeft");
+    assert.equal((await read(page, "current")).kind, "checkHead");
+    await page.keyboard.press("Space");
+    assert.equal(await page.locator("#step-play").textContent(), "Pause");
+    // Play steps to the end of the pass, and stops there.
+    await page.waitForFunction(() => window.dlist.current() === null &&
+      document.getElementById("step-play").textContent === "Play", null, { timeout: 20000 });
+    // F finishes a pass; the Step button has an outline when it has the focus.
+    await page.focus("#terminal textarea");
+    await page.keyboard.type("8");
+    await page.keyboard.press("Enter");
+    await settle(page);
+    await page.focus("#step-next");
+    assert.deepEqual(await focused(), { id: "step-next", outline: true });
+    await page.keyboard.press("f");
+    await settle(page);
+    assert.equal(await read(page, "current"), null);
+    assert.deepEqual((await read(page, "drawing")).forward, [7, 8]);
+    await done(page);
+  });
+
+  test("a screenshot of a stop inside an append's walk, with the fields and addresses shown", async () => {
+    const page = await openWith([4, 7, 9]);
+    await page.setViewportSize({ width: 1200, height: 2000 });
+    await page.check("#step-fields");
+    await type(page, "5\n");
+    while ((await read(page, "current")).kind !== "walkHop") {
+      await page.evaluate(() => window.dlist.step());
+    }
+    await page.evaluate(() => window.dlist.step());
+    const stop = await read(page, "current");
+    assert.equal(stop.kind, "walkHop");
+    assert.match(await page.locator("#narration").textContent(), /^last moves to the next node: 0x[0-9a-f]+ holding 7\.$/);
+    assert.equal(await page.locator("#source .line.current").textContent(), `${stop.line}        last = last->next;\n`);
+    assert.equal(await page.locator("#drawing text.field.next").count(), 4);
+    const top = await page.locator("#drawing-section").boundingBox();
+    const bottom = await page.locator("#source").boundingBox();
+    await page.screenshot({ path: path.join(SCREENSHOTS, "step.png"),
+      clip: { x: 0, y: top.y - 8, width: 1200, height: bottom.y + bottom.height - top.y + 16 } });
+    await done(page);
+  });
+});
