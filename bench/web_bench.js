@@ -3,9 +3,14 @@
 // drawing, the drawing of one pass at 10 and at 10,000 nodes, and the site's
 // size, raw and gzipped; then pastes of 3,000 and 10,000 numbers, with the
 // longest task on the page's thread while they run, and the page's peak
-// memory. Each time is the median of several runs.
+// memory; and, in step mode, the time to show a stop at 10 and at 10,000
+// nodes. Each time is the median of several runs.
 //
-// Usage: node bench/web_bench.js SITE_FOLDER [RUNS]
+// With --against OTHER_SITE it times instead the first prompt and the paste
+// of 1,000 numbers of both sites, in turns, and gives each figure of the
+// first as a multiple of the other's.
+//
+// Usage: node bench/web_bench.js SITE_FOLDER [RUNS] [--against OTHER_SITE]
 // (with NODE_PATH naming the npm packages' node_modules, as the web build
 // installs them: build-web/web/npm/node_modules)
 "use strict";
@@ -70,10 +75,11 @@ function siteSize(folder) {
 }
 
 async function main() {
-  const site = process.argv[2];
-  const runs = Number(process.argv[3] ?? 7);
+  const [site, runsText, option, other] = process.argv.slice(2);
+  const runs = Number(runsText ?? 7);
   const browser = await chromium.launch(launchOptions());
   const server = await serve(site);
+  const otherServer = option === "--against" ? await serve(other) : null;
   try {
     // One window for every run, open before the first: a new window's own
     // start-up (the browser builds its toolbar's pages) is not the page's.
@@ -81,11 +87,84 @@ async function main() {
     // would keep, so every run loads and compiles the site afresh.
     const context = await browser.newContext();
     await context.newPage();
-    await measure(site, runs, context, server);
+    if (otherServer !== null) {
+      await compare(runs, context, server, otherServer);
+    } else {
+      await measure(site, runs, context, server);
+    }
   } finally {
     await browser.close();
     server.close();
+    otherServer?.close();
   }
+}
+
+// Opens the page and pastes 1,000 numbers: the time to its first prompt,
+// and the paste's time to the final drawing.
+async function openAndPaste(context, url) {
+  const line = Array.from({ length: 1000 }, (_, i) => i + 1).join(" ") + "\n";
+  const { page, shown } = await openPage(context, url);
+  const elapsed = await page.evaluate(async (typed) => {
+    const start = performance.now();
+    window.dlist.type(typed);
+    await window.dlist.settled();
+    return performance.now() - start;
+  }, line);
+  await page.close();
+  return { shown, elapsed };
+}
+
+// The first prompt and the paste of 1,000 numbers of two sites, in turns
+// (in the reverse order every other turn), with each figure of the first
+// as a multiple of the other's: the median of the runs' ratios.
+async function compare(runs, context, server, otherServer) {
+  const ratios = { shown: [], elapsed: [] };
+  const figures = { shown: [[], []], elapsed: [[], []] };
+  for (let run = 0; run < runs; ++run) {
+    const order = run % 2 === 0 ? [0, 1] : [1, 0];
+    const results = [];
+    for (const which of order) {
+      results[which] = await openAndPaste(context, [server, otherServer][which].url);
+    }
+    for (const name of ["shown", "elapsed"]) {
+      figures[name][0].push(results[0][name]);
+      figures[name][1].push(results[1][name]);
+      ratios[name].push(results[0][name] / results[1][name]);
+    }
+  }
+  console.log(`Medians of ${runs} runs of each site, in turns:\n`);
+  console.log("| figure | this site | the other | this over the other (median of the runs) |");
+  console.log("|---|---:|---:|---:|");
+  const names = { shown: "opening the page to the first prompt", elapsed: "pasting 1,000 numbers to the final drawing" };
+  for (const name of ["shown", "elapsed"]) {
+    console.log(`| ${names[name]} | ${median(figures[name][0]).toFixed(0)} ms | ${median(figures[name][1]).toFixed(0)} ms | ` +
+      `${median(ratios[name]).toFixed(2)} |`);
+  }
+}
+
+// The time to show a stop in step mode, in a list of `length` nodes: the
+// median over the walk's first hops of the stop read from memory, drawn
+// with the source's line marked, and laid out.
+function stopTime(page, length) {
+  return page.evaluate(async (n) => {
+    window.dlist.type(Array.from({ length: n }, (_, i) => i + 1).join(" ") + "\n");
+    await window.dlist.settled();
+    await window.dlist.stepping(true);
+    window.dlist.type("0\n");
+    await window.dlist.settled();
+    const times = [];
+    while (times.length < 25 && window.dlist.current() !== null) {
+      await window.dlist.step();
+      const start = performance.now();
+      document.getElementById("drawing").getBBox();
+      document.getElementById("source").getBoundingClientRect();
+      times.push(window.dlist.stopTime() + performance.now() - start);
+    }
+    await window.dlist.finish();
+    await window.dlist.stepping(false);
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];
+  }, length);
 }
 
 // Pastes a line of `count` numbers into the page and waits until it has
@@ -162,6 +241,16 @@ async function measure(site, runs, context, server) {
     tasks3000.push(longest);
     await page.close();
   }
+  // A stop in step mode, at 10 nodes and at 10,000.
+  const stop10 = [];
+  const stop10000 = [];
+  for (const [length, times] of [[10, stop10], [10000, stop10000]]) {
+    for (let run = 0; run < (length === 10 ? runs : 1); ++run) {
+      const { page } = await openPage(context, server.url);
+      times.push(await stopTime(page, length));
+      await page.close();
+    }
+  }
   // The paste of 10,000 numbers, once, in a browser of its own, whose
   // renderer's peak memory is then the page's.
   const own = await chromium.launch(launchOptions());
@@ -187,6 +276,8 @@ async function measure(site, runs, context, server) {
     ["the longest task on the page's thread meanwhile", tasks3000, "task ms", TARGETS.task],
     ["pasting 10,000 numbers until the page settles", [paste10000], "ms", null],
     ["the longest task on the page's thread meanwhile", [tasks10000], "task ms", TARGETS.task],
+    ["showing a stop in step mode at 10 nodes, the source's line marked", stop10, "ms", TARGETS.drawing],
+    ["showing a stop in step mode at 10,000 nodes", stop10000, "ms", TARGETS.drawing],
   ];
   console.log(`Medians of ${runs} runs in headless Chromium, with the fastest and slowest run:\n`);
   console.log("| figure | median | runs | target |");
