@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 #include "node.h"
@@ -39,19 +40,20 @@ EM_JS(int, pageStopsAt, (const char* kind), {
 });
 
 // Shows the stop on the page and waits until the learner goes on: the mark's
-// kind and line, the list's ends (0 when the mark cannot know them), and
-// `count` of the operation's pointers at `pointers`, each the address of its
-// name and where it points.
+// kind and line, the list's ends (0 when the mark cannot know them), `count`
+// of the operation's pointers at `pointers`, each the address of its name
+// and where it points, and the value the operation adds, at `value` (0 if
+// none).
 // NOLINTNEXTLINE: as above.
 EM_ASYNC_JS(int, stopOnPage, (const char* kind, int line, const void* head, const void* tail,
-                              const void* pointers, int count), {
+                              const void* pointers, int count, const std::int32_t* value), {
     const named = [];
     for (let i = 0; i < count; ++i) {
         const at = (pointers >> 2) + 2 * i;
         named.push({name: UTF8ToString(HEAP32[at]), address: HEAP32[at + 1] >>> 0});
     }
     await Module.page.stop({kind: UTF8ToString(kind), line: line, head: head >>> 0, tail: tail >>> 0,
-                            pointers: named});
+                            pointers: named, value: value === 0 ? null : HEAP32[value >> 2]});
     return 0;
 });
 
@@ -64,7 +66,8 @@ EM_JS(void, describeNodes, (int size, int valueAt, int nextAt, int prevAt), {
 
 }  // namespace
 
-void dlist::steps::stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers)
+void dlist::steps::stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers,
+    const std::int32_t* value)
 {
     const char* const kind = kindNames.at(static_cast<std::size_t>(at));
     if (stopRoom == nullptr || pageStopsAt(kind) == 0) {
@@ -72,7 +75,7 @@ void dlist::steps::stop(At at, int line, const Node* head, const Node* tail, std
     }
     static_assert(sizeof(Pointer) == 2 * sizeof(void*));
     stopRoom->around(
-        [&] { return stopOnPage(kind, line, head, tail, pointers.begin(), static_cast<int>(pointers.size())); });
+        [&] { return stopOnPage(kind, line, head, tail, pointers.begin(), static_cast<int>(pointers.size()), value); });
 }
 
 namespace dlist::web {

@@ -13,7 +13,7 @@ List::~List()
 
 void List::addToHead(std::int32_t value)
 {
-    DLIST_STEP(makeFirstNode);
+    DLIST_STEP_VALUE(makeFirstNode, value);
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
     Node* const node = new Node{value, head, nullptr};
     DLIST_STEP(checkOldHead, {"node", node});
@@ -31,7 +31,7 @@ void List::addToHead(std::int32_t value)
 
 void List::addToTail(std::int32_t value)
 {
-    DLIST_STEP(checkHead);
+    DLIST_STEP_VALUE(checkHead, value);
     if (head == nullptr) {
         DLIST_STEP(handOverToAddToHead);
         addToHead(value);

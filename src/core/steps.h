@@ -8,7 +8,8 @@
 //     DLIST_STEP(walkHop, {"node", node}, {"last", last});
 //     last = last->next;
 //
-// with the operation's own pointers as they are. Unless the build sets
+// with the operation's own pointers as they are; an operation's first mark
+// also gives the value it adds (DLIST_STEP_VALUE). Unless the build sets
 // DLIST_STEPS (only the web build does), a mark is nothing at all; where it
 // is set, a mark costs a test of one flag until the front end turns
 // stepping on.
@@ -55,6 +56,7 @@
 
 #if DLIST_STEPS
 
+#include <cstdint>
 #include <initializer_list>
 
 namespace dlist {
@@ -80,30 +82,38 @@ struct Pointer {
 extern bool enabled;
 
 // Stops at the mark on `line` before a statement that does `at`, with the
-// list's ends, `head` and `tail` (null when the mark cannot know it), and
-// the operation's `pointers`; returns when the front end goes on. Defined
-// by the front end.
-void stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers);
+// list's ends, `head` and `tail` (null when the mark cannot know it), the
+// operation's `pointers`, and the value it adds (null if none); returns
+// when the front end goes on. Defined by the front end.
+void stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers,
+    const std::int32_t* value);
 
 }  // namespace steps
 }  // namespace dlist
 
-// A mark with the list's ends, `head` and `tail`, as it names them.
-#define DLIST_STOP(at, head, tail, ...)                                                                                \
+// A mark with the list's ends, `head` and `tail`, as it names them, and the
+// address of the value the operation adds, or nullptr.
+#define DLIST_STOP_WITH(at, head, tail, value, ...)                                                                    \
     do {                                                                                                               \
         if (::dlist::steps::enabled) {                                                                                 \
-            ::dlist::steps::stop(at, __LINE__, head, tail, {__VA_ARGS__});                                             \
+            ::dlist::steps::stop(at, __LINE__, head, tail, {__VA_ARGS__}, value);                                      \
         }                                                                                                              \
     } while (false)
 
 #else
 
-#define DLIST_STOP(at, head, tail, ...) static_cast<void>(0)
+#define DLIST_STOP_WITH(at, head, tail, value, ...) static_cast<void>(0)
 
 #endif
 
+// A mark with the list's ends, `head` and `tail`, as it names them.
+#define DLIST_STOP(at, head, tail, ...) DLIST_STOP_WITH(at, head, tail, nullptr, __VA_ARGS__)
+
 // A mark in an operation of the list, which has `head` and `tail`.
 #define DLIST_STEP(at, ...) DLIST_STOP(::dlist::steps::At::at, head, tail, __VA_ARGS__)
+
+// The first mark of an operation that adds `value`.
+#define DLIST_STEP_VALUE(at, value) DLIST_STOP_WITH(::dlist::steps::At::at, head, tail, &(value))
 
 // NOLINTEND(cppcoreguidelines-macro-usage)
 

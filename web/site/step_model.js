@@ -14,7 +14,7 @@ const DlistStepModel = (() => {
   // --- The sources
 
   // A mark of steps.h, on a line of its own.
-  const MARK = /^\s*DLIST_(STEP|STOP)\(/;
+  const MARK = /^\s*DLIST_(STEP|STOP)(_[A-Z]+)?\(/;
   // A line that holds a lint directive and nothing else, and one at a line's end.
   const LINT_LINE = /^\s*\/\/\s*NOLINT/;
   const LINT_END = /\s*\/\/\s*NOLINT.*$/;

@@ -23,7 +23,7 @@ describe("the sources as step mode shows them", () => {
         assert.doesNotMatch(shown, /DLIST_(STEP|STOP)|NOLINT/, `line ${number}`);
         assert.ok(all[number - 1].startsWith(shown), `line ${number} is the file's, as written`);
       }
-      const marks = all.map((line, i) => [line, i + 1]).filter(([line]) => /^\s*DLIST_(STEP|STOP)\(/.test(line));
+      const marks = all.map((line, i) => [line, i + 1]).filter(([line]) => /^\s*DLIST_(STEP|STOP)(_[A-Z]+)?\(/.test(line));
       assert.ok(marks.length > 0, "it has marks");
       const shownNumbers = new Set(lines.map((line) => line.number));
       for (const [, number] of marks) {
