@@ -39,6 +39,7 @@ const DlistLineDiscipline = (() => {
   const TAB = 0x09;
   const TAB_STOP = 8;
   const CSI_ERASE_BELOW = `${ESC}[J`;
+  const MOST_RECORDED = 1 << 20;  // Characters of what was typed kept for record().
 
   // The controls the discipline acts on; every other character is input.
   const ERASE = new Set([0x08, 0x7f]);  // Backspace, either code.
@@ -268,6 +269,16 @@ const DlistLineDiscipline = (() => {
       this.interrupted = false;   // Whether Ctrl-C interrupted the program.
       this.screenRows = Infinity;   // While taking input: the screen's rows,
       this.screenTop = -Infinity;   // and the row of the line at its top.
+      this.typed = "";            // What was handed over, as typed (see record()).
+    }
+
+    // What was typed, as text that typed again gives the program the same
+    // input: each line handed over and how (Enter, or Ctrl-D after text),
+    // the end of the input and Ctrl-C, and the line being typed. Up to
+    // `most` characters; null beyond.
+    record(most = Infinity) {
+      const text = this.typed + this.glyphs.map((g) => g.text).join("");
+      return text.length > most ? null : text;
     }
 
     // The terminal is now `columns` wide; it has rewrapped what it shows.
@@ -404,6 +415,7 @@ const DlistLineDiscipline = (() => {
         }
         this.ended = true;
         this.queue.push({ end: true });
+        this.note("\x04");
         return "";
       }
       return this.interrupt();
@@ -537,6 +549,7 @@ const DlistLineDiscipline = (() => {
     // (Ctrl-D on a line with text).
     handOver(newline) {
       const line = { bytes: bytesOf(this.glyphs, newline), glyphs: this.glyphs, newline, drawn: this.shown };
+      this.note(this.glyphs.map((g) => g.text).join("") + (newline ? "\n" : "\x04"));
       let echo = "";
       if (this.shown) {
         const lines = this.layout();
@@ -566,6 +579,7 @@ const DlistLineDiscipline = (() => {
         echo = this.moveTo(lines.end, lines);
       }
       this.interrupted = true;
+      this.note("\x03");
       this.shown = false;
       this.queue = [];
       this.queueRead = 0;
@@ -573,6 +587,14 @@ const DlistLineDiscipline = (() => {
       this.glyphs = [];
       this.cursor = 0;
       return `${echo}^C\r\n`;
+    }
+
+    // Notes `text` as typed, up to a bound: a record longer than a link can
+    // carry is of no use, and is not kept growing.
+    note(text) {
+      if (this.typed.length <= MOST_RECORDED) {
+        this.typed += text;
+      }
     }
 
     // --- Drawing

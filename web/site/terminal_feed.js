@@ -80,6 +80,24 @@ const DlistTerminalFeed = (() => {
       this.ring = new Ring(1 << 20);  // What it holds.
       this.spare = [];                // Buffers for what take() gives out, back from the terminal.
       this.skipped = 0;               // Bytes dropped unseen, since the feed was made or cleared.
+      this.start = 0;                 // Where what it holds starts, in all it was given.
+      this.marks = [];                // Places marked in what it holds (see mark()), in order.
+    }
+
+    // Marks the place after what it holds now with `tag`: reached() gives
+    // the tag once all before it has been taken out, or dropped.
+    mark(tag) {
+      this.marks.push({ at: this.start + this.ring.size, tag });
+    }
+
+    // The marks reached, and let go: [{tag, seen}], seen false where the
+    // text before them was dropped unseen.
+    reached() {
+      let count = 0;
+      while (count < this.marks.length && this.marks[count].at <= this.start) {
+        ++count;
+      }
+      return this.marks.splice(0, count).map(({ tag, unseen }) => ({ tag, seen: !unseen }));
     }
 
     // How many bytes it holds.
@@ -118,12 +136,15 @@ const DlistTerminalFeed = (() => {
       if (buffer === undefined || buffer.length < limit) {
         buffer = new Uint8Array(limit);
       }
-      const count = Math.min(limit, this.ring.size);
+      // Not past the next mark, so that it is reached when this is drawn.
+      const next = this.marks.find((mark) => mark.at > this.start);
+      const count = Math.min(limit, this.ring.size, next === undefined ? Infinity : next.at - this.start);
       const [first, second] = this.ring.pieces();
       const fromFirst = Math.min(count, first.length);
       buffer.set(first.subarray(0, fromFirst));
       buffer.set(second.subarray(0, count - fromFirst), fromFirst);
       this.ring.drop(count);
+      this.start += count;
       return buffer.subarray(0, count);
     }
 
@@ -132,10 +153,12 @@ const DlistTerminalFeed = (() => {
       this.spare.push(new Uint8Array(piece.buffer));
     }
 
-    // Drops what it holds.
+    // Drops what it holds, and its marks.
     clear() {
+      this.start += this.ring.size;
       this.ring.drop(this.ring.size);
       this.skipped = 0;
+      this.marks = [];
     }
 
     // Drops everything held before the newline after which at least
@@ -154,6 +177,10 @@ const DlistTerminalFeed = (() => {
             const cut = Math.min(i, held);
             this.ring.drop(cut);
             this.skipped += cut;
+            this.start += cut;
+            for (const mark of this.marks) {
+              mark.unseen ||= mark.at < this.start;
+            }
             return;
           }
           end = i;

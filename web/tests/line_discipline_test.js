@@ -391,6 +391,24 @@ describe("typing ahead", () => {
     assert.equal(terminal.discipline.closed, true);
   });
 
+  test("the record of what was typed gives the same input typed again", () => {
+    const terminal = console_();
+    terminal.keys("12\x7f3\r");
+    terminal.text("4 5\x046\n\tx\x1b[D");
+    terminal.keys("7");
+    assert.equal(terminal.discipline.record(), "13\n4 5\x046\n\tx\x1b[D7");
+    assert.equal(terminal.discipline.record(5), null, "longer than asked for");
+    terminal.keys("\x03");
+    assert.equal(terminal.discipline.record(), "13\n4 5\x046\n\x03");
+    const again = console_();
+    again.text("13\n4 5\x046\n");
+    const read = [];
+    for (let line = again.next(); line !== null; line = again.next()) {
+      read.push(line);
+    }
+    assert.deepEqual(read, ["13\n", "4 5", "6\n"]);
+  });
+
   test("Ctrl-C drops what was typed ahead and is echoed at the line's end", () => {
     const terminal = console_();
     terminal.keys("12\x1b[D");

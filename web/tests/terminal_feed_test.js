@@ -88,6 +88,38 @@ describe("the terminal feed", () => {
     assert.equal(decode(piece), "first piece\n");
   });
 
+  test("a mark is reached when all before it is taken, and not before", () => {
+    const feed = new TerminalFeed(80, 100);
+    feed.push(encode("pass one\n"));
+    feed.mark("two");
+    feed.push(encode("pass two\n"));
+    feed.mark("three");
+    assert.equal(decode(feed.take(1000)), "pass one\n", "a piece ends at a mark");
+    assert.deepEqual(feed.reached(), [{ tag: "two", seen: true }]);
+    assert.equal(decode(feed.take(4)), "pass");
+    assert.deepEqual(feed.reached(), []);
+    assert.equal(decode(feed.take(1000)), " two\n");
+    assert.deepEqual(feed.reached(), [{ tag: "three", seen: true }]);
+    feed.mark("at once");
+    assert.deepEqual(feed.reached(), [{ tag: "at once", seen: true }], "with nothing held, a mark is reached at once");
+  });
+
+  test("a mark in what is dropped is reached unseen", () => {
+    const feed = new TerminalFeed(80, 10);
+    feed.mark("first");
+    for (let i = 0; i < 20000; ++i) {
+      feed.push(encode(`line ${i}\n`));
+      if (i === 100) {
+        feed.mark("dropped");
+      }
+    }
+    feed.mark("last");
+    assert.ok(feed.skipped > 0);
+    drain(feed);
+    assert.deepEqual(feed.reached(), [{ tag: "first", seen: false }, { tag: "dropped", seen: false },
+      { tag: "last", seen: true }]);
+  });
+
   test("clear drops everything", () => {
     const feed = new TerminalFeed(80, 10);
     feed.push(encode("a\nb\n"));
