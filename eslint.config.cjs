@@ -13,6 +13,7 @@ const globals = require("globals");
 // top-level names.
 const page = {
   DlistLineDiscipline: "readonly", DlistTerminalFeed: "readonly", DlistStepModel: "readonly", DlistDrawing: "readonly",
+  DlistTeachModel: "readonly", DlistReplayLink: "readonly",
   DlistSources: "readonly",  // Written by the build, from the C++ sources (web/embed_sources.js).
   // From the terminal widget, the program's loader and start.js.
   Terminal: "readonly", FitAddon: "readonly", createDlist: "readonly",
