@@ -36,6 +36,32 @@
   const narrationElement = document.getElementById("narration");
   const sourceElement = document.getElementById("source");
   const sourceNameElement = document.getElementById("source-name");
+  const historyElement = document.getElementById("history");
+  const liveButton = document.getElementById("history-live");
+  const historyNote = document.getElementById("history-note");
+  const linkButton = document.getElementById("copy-link");
+  const linkMessage = document.getElementById("link-message");
+  const linkField = document.getElementById("link-field");
+  const exportButtons = {
+    svg: document.getElementById("export-svg"), png: document.getElementById("export-png"),
+    text: document.getElementById("export-text"),
+  };
+  const predictBox = document.getElementById("predict-mode");
+  const questionElement = document.getElementById("question");
+  const questionText = document.getElementById("question-text");
+  const appendAnswer = document.getElementById("append-answer");
+  const deleteAnswer = document.getElementById("delete-answer");
+  const listingField = document.getElementById("answer-listing");
+  const hopsField = document.getElementById("answer-hops");
+  const answerButton = document.getElementById("answer-submit");
+  const emptyButton = document.getElementById("answer-empty");
+  const skipButton = document.getElementById("answer-skip");
+  const predictResult = document.getElementById("predict-result");
+  const predictCount = document.getElementById("predict-count");
+
+  // ?embed: the terminal, the drawing and the step controls only, compact.
+  const embedded = new URLSearchParams(location.search).has("embed");
+  document.documentElement.classList.toggle("embed", embedded);
 
   const NOTICE_COLOUR = "\x1b[1;33m";
   const PLAIN = "\x1b[0m";
@@ -64,6 +90,8 @@
   // so only a single pass's output beyond what the terminal keeps gets there.)
   const FEED_HIGH = 4 * 1024 * 1024;
   const FEED_LOW = 1024 * 1024;
+  // The passes the history keeps: the last so many.
+  const PASSES_KEPT = 1000;
 
   const encoder = new TextEncoder();
   const feed = new TerminalFeed(MOST_COLUMNS, SCROLLBACK + ROWS + 100);
@@ -107,6 +135,14 @@
       known: { head: null, tail: null },  // The list's ends, as last seen.
       history: new StopHistory(),         // This pass's stops, as drawn, for Back.
       shown: 0,                 // Which of them is shown; history.length: the live list.
+      // The history of passes, and predict mode:
+      passHistory: new Bounded(PASSES_KEPT),  // The passes: {number, read, change, sentence, list}.
+      passCount: 0,             // Passes so far.
+      starts: new Map(),        // Where each pass's output starts in the terminal: a marker, by pass.
+      viewingPass: null,        // The pass whose drawing is shown, or null for the live list.
+      hops: 0,                  // The walk's hops in this pass, since the question.
+      asked: false,             // Whether this pass's question has been asked.
+      question: null,           // The open question, or the answered one until the pass ends.
     };
   }
 
@@ -130,17 +166,37 @@
       return;
     }
     while (inFlight < IN_FLIGHT) {
+      const before = feed.reached();
+      if (before.length > 0) {
+        const thisRun = run;
+        terminal.write(NOTHING, () => placeMarks(thisRun, before));
+      }
       const piece = feed.take(PIECE);
       if (piece === null) {
         break;
       }
+      const marks = feed.reached();
+      const thisRun = run;
       inFlight += piece.length;
       terminal.write(piece, () => {
         inFlight -= piece.length;
         feed.done(piece);
+        placeMarks(thisRun, marks);
         pump();
         fed();
       });
+    }
+  }
+
+  const NOTHING = new Uint8Array(0);
+
+  // The terminal has drawn up to the start of the passes `marks` name:
+  // marks its line for each, so that the history can bring it into view.
+  function placeMarks(thisRun, marks) {
+    for (const { tag, seen } of marks) {
+      if (seen && thisRun === run) {
+        thisRun.starts.set(tag, terminal.registerMarker(0));
+      }
     }
   }
 
@@ -269,6 +325,7 @@
         thisRun.discipline.output(bytes);
         if (stream === 0) {
           thisRun.output.push(bytes);
+          collectForQuestion(thisRun, bytes);
           show(bytes);
         } else {
           thisRun.notices.push(bytes);
@@ -292,6 +349,12 @@
           thisRun.passes += 1;
           thisRun.lastPass = { ...list, deletedValue: head };
         }
+        if (list.read !== null) {
+          passEnded(thisRun, list, head);
+        }
+        // Where the next pass's output starts.
+        feed.mark(thisRun.passCount + 1);
+        pump();
         // A pass has ended: the next stop is the next pass's first, and the
         // live list is shown again.
         thisRun.known = { head: list.forward[0]?.id ?? null, tail: list.backward[0]?.id ?? null };
@@ -310,14 +373,26 @@
 
       // Whether the program stops at a mark of `kind` now.
       stopsAt(kind) {
-        return run === thisRun && !over(thisRun) && stepMode && !thisRun.finishing &&
-          (!kind.startsWith("listing") || listingSteps);
+        if (run !== thisRun || over(thisRun)) {
+          return false;
+        }
+        if (kind === "walkHop") {
+          thisRun.hops += 1;
+        }
+        return (stepMode && !thisRun.finishing && (!kind.startsWith("listing") || listingSteps)) ||
+          (predicting && !thisRun.asked && FIRST_MARKS.has(kind));
       },
 
       // The program is at a mark (see step_model.js): reads the list from
       // its memory, shows the stop, and resolves when the learner goes on.
-      stop(record) {
-        return new Promise((resolve) => {
+      async stop(record) {
+        if (predicting && !thisRun.asked && FIRST_MARKS.has(record.kind)) {
+          await ask(thisRun, record);
+        }
+        if (!stepMode || thisRun.finishing || (record.kind.startsWith("listing") && !listingSteps)) {
+          return;
+        }
+        await new Promise((resolve) => {
           if (run !== thisRun || over(thisRun)) {
             return;  // A replaced run waits for ever.
           }
@@ -383,7 +458,7 @@
   function drawNow() {
     const thisRun = run;
     if (thisRun !== null && !thisRun.drawn && thisRun.drawing !== null && thisRun.shown === thisRun.history.length &&
-      thisRun.stopped === null) {
+      thisRun.stopped === null && thisRun.viewingPass === null) {
       const start = performance.now();
       DlistDrawing.render(drawingElement, thisRun.drawing);
       lastDrawTime = performance.now() - start;
@@ -393,41 +468,8 @@
 
   // A number with its thousands grouped (1,234). Not toLocaleString(): its
   // first call loads the locale's number formats, some 50 ms.
-  const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
-
-  // The list in words: its length and values, or its ends when it is long.
-  function describeList(list) {
-    const length = list.forwardLength;
-    if (length === 0) {
-      return "The list is empty.";
-    }
-    const values = list.forward.map((node) => node.value);
-    const listed = length > values.length
-      ? `${values.slice(0, values.length / 2).join(", ")}, and ${format(length - values.length)} more, ` +
-        `then ${values.slice(values.length / 2).join(", ")}`
-      : values.join(", ");
-    return `The list holds ${format(length)} ${length === 1 ? "node" : "nodes"}: ${listed}.`;
-  }
-
-  // One sentence on what a pass did.
-  function describePass(pass) {
-    const { read, change } = pass;
-    if (read.kind === "notANumber") {
-      return "That was not a number: the rest of its line was skipped, and the list is as it was.";
-    }
-    if (read.kind === "endOfInput") {
-      return "The input has ended.";
-    }
-    if (read.value === -1) {
-      return "Read -1: the input is over.";
-    }
-    if (read.value === -2) {
-      return change === 2 ? `Read -2: the first node, holding ${pass.deletedValue}, was deleted.`
-        : "Read -2: the list was empty, so nothing was deleted.";
-    }
-    return change === 1 ? `Read ${read.value}: appended at the tail.`
-      : `Read ${read.value}: not added, for lack of memory.`;
-  }
+  const { format, describeList, describePass, drawingOf, Bounded, isRight, whatItDid } = DlistTeachModel;
+  const { parse: parseLink, make: makeLink, MOST_INPUT: MOST_LINK_INPUT } = DlistReplayLink;
 
   // Says what the passes since the last time did, once the program waits.
   function announce(thisRun) {
@@ -435,7 +477,8 @@
       return;
     }
     const passes = thisRun.passes === 1 ? "" : `${format(thisRun.passes)} passes ran; the last: `;
-    announcer.textContent = `${passes}${describePass(thisRun.lastPass)} ${describeList(thisRun.lastPass)}`;
+    const { sentence } = describePass(thisRun.lastPass, thisRun.lastPass.deletedValue);
+    announcer.textContent = `${passes}${sentence} ${describeList(thisRun.lastPass)}`;
     thisRun.passes = 0;
   }
 
@@ -468,7 +511,7 @@
       return;
     }
     const waits = (thisRun.waiting && thisRun.rest === null && thisRun.deferred.length === 0 && !thisRun.takingPaused) ||
-      thisRun.stopped !== null;
+      thisRun.stopped !== null || thisRun.question?.resume !== undefined;
     if (!waits && !over(thisRun)) {
       return;
     }
@@ -647,7 +690,7 @@
   function setStepping(on) {
     stepMode = on;
     stepBox.checked = on;
-    run.module?._dlist_set_stepping(on ? 1 : 0);
+    run.module?._dlist_set_stepping(stepMode || predicting ? 1 : 0);
     if (!on) {
       pause();
       if (run.stopped !== null) {
@@ -721,6 +764,300 @@
     }
   }
 
+  // --- The history of passes
+
+  let historyPending = [];   // Rows not added to the list yet: added once a frame.
+  let historyScheduled = false;
+
+  // A pass has ended: keeps it for the history, and checks an answer to
+  // its question against what the program did.
+  function passEnded(thisRun, list, deletedValue) {
+    thisRun.passCount += 1;
+    const { read, change, sentence } = describePass(list, deletedValue);
+    const pass = { number: thisRun.passCount, read, change, sentence, list };
+    thisRun.passHistory.push(pass);
+    historyPending.push(pass);
+    if (!historyScheduled) {
+      historyScheduled = true;
+      requestAnimationFrame(addHistoryRows);
+    }
+    if (thisRun.viewingPass !== null) {
+      showLivePass(thisRun);
+    }
+    checkAnswer(thisRun, list);
+  }
+
+  // Adds the passes that ended since the last frame to the history's list,
+  // and drops those it no longer keeps.
+  function addHistoryRows() {
+    historyScheduled = false;
+    const rows = document.createDocumentFragment();
+    for (const pass of historyPending) {
+      const option = document.createElement("option");
+      option.value = String(pass.number);
+      option.textContent = `${format(pass.number)}. read ${pass.read}: ${pass.change}`;
+      rows.append(option);
+    }
+    historyPending = [];
+    historyElement.append(rows);
+    while (historyElement.options.length > PASSES_KEPT) {
+      historyElement.options[0].remove();
+    }
+    historyNote.textContent = run.passHistory.dropped === 0 ? "" :
+      `The ${format(run.passHistory.dropped)} earliest passes are not kept.`;
+    historyElement.scrollTop = historyElement.scrollHeight;
+  }
+
+  // Shows pass `number` as it was drawn then, and brings its part of the
+  // transcript into view.
+  function showPass(thisRun, number) {
+    const pass = thisRun.passHistory.items.find((p) => p.number === number);
+    if (pass === undefined) {
+      return;
+    }
+    thisRun.viewingPass = number;
+    DlistDrawing.render(drawingElement, pass.list);
+    narrationElement.textContent = "";
+    const marker = thisRun.starts.get(number);
+    if (marker !== undefined && !marker.isDisposed) {
+      // A pass opens with blank lines; its first written line goes on top.
+      const buffer = terminal.buffer.active;
+      let line = marker.line;
+      while (line < buffer.length - 1 && buffer.getLine(line)?.translateToString(true) === "") {
+        line += 1;
+      }
+      terminal.scrollToLine(line);
+    }
+    announcer.textContent = `Pass ${format(number)}: ${pass.sentence} ${describeList(pass.list)}`;
+    liveButton.disabled = false;
+  }
+
+  // Shows the live list again, after a pass of the history.
+  function showLivePass(thisRun) {
+    thisRun.viewingPass = null;
+    historyElement.selectedIndex = -1;
+    liveButton.disabled = true;
+    thisRun.drawn = false;
+    drawNow();
+    terminal?.scrollToBottom();
+  }
+
+  // --- Predict, then run
+
+  let predicting = false;
+  let answered = 0;          // Questions answered, and of those, right.
+  let right = 0;
+  // The marks where an operation starts: where its question is asked.
+  const FIRST_MARKS = new Set(["checkHead", "checkHeadToDelete"]);
+
+  // Asks the pass's question, and resolves once it is answered or skipped.
+  function ask(thisRun, record) {
+    thisRun.asked = true;
+    const appending = record.kind === "checkHead";
+    return new Promise((resume) => {
+      thisRun.question = {
+        operation: appending ? "addToTail" : "deleteFromHead",
+        value: appending ? record.value : null,
+        asks: appending ? ["listing", "hops"] : ["head"],
+        resume,
+        asked: null, answer: undefined, settle: null, output: "",
+      };
+      showQuestion(thisRun.question);
+      checkSettled();
+    });
+  }
+
+  function showQuestion(question) {
+    questionElement.hidden = false;
+    appendAnswer.hidden = question.operation !== "addToTail";
+    deleteAnswer.hidden = question.operation !== "deleteFromHead";
+    listingField.value = "";
+    hopsField.value = "";
+    predictResult.textContent = "";
+    questionText.textContent = question.operation === "addToTail"
+      ? `The program is about to append ${question.value}. What will the forward listing be after it, ` +
+        "or how many hops will the walk from head make?"
+      : "The program is about to delete the first node. Which node will head point at then? Choose it in the " +
+        "drawing, or say the list will be empty.";
+    drawingElement.classList.toggle("choosing", question.operation === "deleteFromHead");
+    for (const node of drawingElement.querySelectorAll("g.node")) {
+      if (question.operation === "deleteFromHead") {
+        node.setAttribute("tabindex", "0");
+        node.setAttribute("role", "button");
+        node.setAttribute("aria-label", `The node at 0x${Number(node.dataset.address).toString(16)}, holding ${node.dataset.value}`);
+      }
+    }
+    // The question has the focus, so that it can be answered at once.
+    (question.operation === "addToTail" ? listingField : emptyButton).focus();
+  }
+
+  // The learner's answer to the open question: a forward listing (text) or
+  // hops (a number) for an append; an address, or null for an empty list,
+  // for a deletion; undefined skips it. The pass runs on. Resolves, after
+  // the pass, with whether the answer was right (undefined for a skip).
+  function answer(value) {
+    const thisRun = run;
+    const question = thisRun.question;
+    if (question === null || question.resume === undefined) {
+      return Promise.reject(new Error("no question is open"));
+    }
+    if (value !== undefined) {
+      question.asked = question.operation === "deleteFromHead" ? "head" : typeof value === "number" ? "hops" : "listing";
+      question.answer = value;
+    }
+    const resume = question.resume;
+    question.resume = undefined;
+    questionElement.hidden = true;
+    drawingElement.classList.remove("choosing");
+    for (const node of drawingElement.querySelectorAll("g.node[tabindex]")) {
+      node.removeAttribute("tabindex");
+      node.removeAttribute("role");
+    }
+    thisRun.hops = 0;
+    const checked = new Promise((settle) => {
+      question.settle = settle;
+    });
+    resume();
+    return checked;
+  }
+
+  function collectForQuestion(thisRun, bytes) {
+    const question = thisRun.question;
+    if (question !== null && question.resume === undefined && question.output.length < (1 << 20)) {
+      question.output += new TextDecoder().decode(bytes);
+    }
+  }
+
+  // After the pass of an answered question: right or wrong, against what
+  // the program wrote and did.
+  function checkAnswer(thisRun, list) {
+    const question = thisRun.question;
+    const hops = thisRun.hops;
+    thisRun.question = null;
+    thisRun.asked = false;
+    thisRun.hops = 0;
+    if (question === null || question.settle === null) {
+      return;
+    }
+    if (question.asked === null) {
+      predictResult.textContent = "Skipped.";
+      question.settle(undefined);
+      return;
+    }
+    const done = { output: question.output, hops, list };
+    const correct = isRight(question.asked, question.answer, done);
+    answered += 1;
+    right += correct ? 1 : 0;
+    predictResult.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid(question.asked, done)}.`;
+    predictCount.textContent = `Right answers: ${right} of ${answered}.`;
+    question.settle(correct);
+  }
+
+  function setPredicting(on) {
+    predicting = on;
+    predictBox.checked = on;
+    run.module?._dlist_set_stepping(stepMode || predicting ? 1 : 0);
+    if (!on && run.question?.resume !== undefined) {
+      answer(undefined);
+    }
+  }
+
+  // --- Replay links and export
+
+  // The link of everything typed in this run so far, or null when it is
+  // more than a link carries.
+  function link() {
+    const typed = run.discipline.record(MOST_LINK_INPUT);
+    if (typed === null || new TextEncoder().encode(typed).length > MOST_LINK_INPUT) {
+      return null;
+    }
+    return makeLink(location.href.split("#")[0], typed, stepMode);
+  }
+
+  async function copyLink() {
+    const made = link();
+    linkField.hidden = true;
+    if (made === null) {
+      linkMessage.textContent = `What was typed is more than the ${MOST_LINK_INPUT / 1024} KiB a link carries.`;
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(made);
+      linkMessage.textContent = "The link is copied.";
+    } catch {
+      // No clipboard here (a page opened from disk, say): the link to copy by hand.
+      linkField.value = made;
+      linkField.hidden = false;
+      linkField.focus();
+      linkField.select();
+      linkMessage.textContent = "Copy the link from the field.";
+    }
+  }
+
+  // The drawing as an SVG file that stands on its own: its styles, with
+  // the page's colours, inside it, on the page's background.
+  function drawingFile() {
+    const copy = drawingElement.cloneNode(true);
+    const { width, height } = drawingElement.viewBox.baseVal;
+    copy.setAttribute("xmlns", "http://www.w3.org/2000/svg");
+    copy.setAttribute("width", String(width));
+    copy.setAttribute("height", String(height));
+    copy.removeAttribute("style");
+    copy.removeAttribute("class");
+    const colours = getComputedStyle(document.documentElement);
+    const resolve = (text) => text.replace(/var\((--[a-z-]+)\)/g, (_, name) => colours.getPropertyValue(name).trim());
+    const rules = [];
+    for (const sheet of document.styleSheets) {
+      for (const rule of sheet.cssRules) {
+        if (rule.selectorText?.startsWith("#drawing")) {
+          rules.push(resolve(rule.cssText.replaceAll("#drawing", "svg")));
+        }
+      }
+    }
+    const style = document.createElementNS("http://www.w3.org/2000/svg", "style");
+    style.textContent = rules.join("\n");
+    const background = document.createElementNS("http://www.w3.org/2000/svg", "rect");
+    background.setAttribute("width", "100%");
+    background.setAttribute("height", "100%");
+    background.setAttribute("fill", colours.getPropertyValue("--page").trim());
+    copy.prepend(style, background);
+    return { text: new XMLSerializer().serializeToString(copy), width, height };
+  }
+
+  // Offers `blob` to download as `name`.
+  function download(blob, name) {
+    const address = URL.createObjectURL(blob);
+    const anchor = document.createElement("a");
+    anchor.href = address;
+    anchor.download = name;
+    document.body.append(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(() => URL.revokeObjectURL(address), 10000);
+  }
+
+  function exportSvg() {
+    download(new Blob([drawingFile().text], { type: "image/svg+xml" }), "dlist-drawing.svg");
+  }
+
+  // The drawing as a PNG file of the drawing's size.
+  function exportPng() {
+    const { text, width, height } = drawingFile();
+    const image = new Image();
+    image.onload = () => {
+      const canvas = document.createElement("canvas");
+      canvas.width = Math.ceil(width);
+      canvas.height = Math.ceil(height);
+      canvas.getContext("2d").drawImage(image, 0, 0, canvas.width, canvas.height);
+      canvas.toBlob((blob) => download(blob, "dlist-drawing.png"), "image/png");
+    };
+    image.src = `data:image/svg+xml;base64,${btoa(String.fromCharCode(...new TextEncoder().encode(text)))}`;
+  }
+
+  function exportText() {
+    download(new Blob([run.output.text()], { type: "text/plain;charset=utf-8" }), "dlist-transcript.txt");
+  }
+
   // --- Runs
 
   // Ends `thisRun`: "ended" (the program returned), "interrupted" (Ctrl-C)
@@ -789,13 +1126,18 @@
     progressElement.hidden = true;
     restartButton.hidden = true;
     announcer.textContent = "";
+    historyElement.replaceChildren();
+    historyPending = [];
+    historyNote.textContent = "";
+    liveButton.disabled = true;
+    questionElement.hidden = true;
     createModule(thisRun)
       .then((module) => {
         if (run !== thisRun || over(thisRun)) {
           return undefined;
         }
         thisRun.module = module;
-        module._dlist_set_stepping(stepMode ? 1 : 0);
+        module._dlist_set_stepping(stepMode || predicting ? 1 : 0);
         thisRun.state = "running";
         thisRun.sliceStart = performance.now();
         statusElement.textContent = "Running: type numbers and press Enter.";
@@ -908,9 +1250,39 @@
     playButton.addEventListener("click", () => (playing === null ? play() : pause()));
     speedSelect.addEventListener("change", () => schedulePlay());
     document.addEventListener("keydown", stepKey);
+    historyElement.addEventListener("change", () => showPass(run, Number(historyElement.value)));
+    liveButton.addEventListener("click", () => showLivePass(run));
+    linkButton.addEventListener("click", () => copyLink());
+    exportButtons.svg.addEventListener("click", () => exportSvg());
+    exportButtons.png.addEventListener("click", () => exportPng());
+    exportButtons.text.addEventListener("click", () => exportText());
+    predictBox.addEventListener("change", () => setPredicting(predictBox.checked));
+    answerButton.addEventListener("click", () => {
+      const hops = hopsField.value.trim();
+      answer(hops !== "" && listingField.value.trim() === "" ? Number(hops) : listingField.value);
+    });
+    emptyButton.addEventListener("click", () => answer(null));
+    skipButton.addEventListener("click", () => answer(undefined));
+    // A deletion's question is answered by choosing a node in the drawing.
+    const chooseNode = (event) => {
+      const node = event.target.closest?.("g.node");
+      if (node !== null && node !== undefined && run.question?.operation === "deleteFromHead" &&
+        run.question.resume !== undefined) {
+        answer(Number(node.dataset.address));
+      }
+    };
+    drawingElement.addEventListener("click", chooseNode);
+    drawingElement.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") {
+        event.preventDefault();
+        chooseNode(event);
+      }
+    });
+    predicting = predictBox.checked;
     stepMode = stepBox.checked;
     listingSteps = listingStepBox.checked;
     updateStepControls();
+    showSourceLine(fileOf("checkHead"), 0);  // The code, before any stop marks a line of it.
     terminal.focus();
     pump();
     markFirstPrompt();
@@ -978,6 +1350,41 @@
         };
       },
       stopTime() { return lastStopTime; },
+      link() { return link(); },
+      history() {
+        return run.passHistory.items.map((pass) => ({ read: pass.read, change: pass.change, drawing: drawingOf(pass.list) }));
+      },
+      showPass(number) { showPass(run, number); },
+      predicting(on) { setPredicting(Boolean(on)); },
+      question() {
+        const question = run.question;
+        return question === null || question.resume === undefined ? null
+          : { operation: question.operation, value: question.value, asks: [...question.asks] };
+      },
+      answer(value) { return answer(value); },
+      skip() { return answer(undefined); },
     };
+
+    // A replay link: the input it carries is typed, as type() types it,
+    // once the program waits at its first prompt; with &step, in step mode.
+    // A fragment that cannot be used is said so, and the page starts as if
+    // opened plainly.
+    let asked = { input: null, step: false };
+    try {
+      asked = parseLink(location.hash);
+    } catch (error) {
+      linkMessage.textContent = `This page's link could not be used: ${error.message}.`;
+    }
+    if (asked.input !== null) {
+      const first = run;
+      window.dlist.settled().then(() => {
+        if (run === first) {
+          if (asked.step) {
+            setStepping(true);
+          }
+          input("text", asked.input);
+        }
+      });
+    }
   });
 })();
