@@ -162,4 +162,17 @@ function lastRows(text, columns, rows) {
   return wrapped.slice(-rows);
 }
 
-module.exports = { serve, launchOptions, startBrowser, native, settle, open, type, paste, read, done, lastRows };
+// The contrast of two colours, as WCAG defines it.
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, bl] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
+      const s = Number(c) / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+module.exports = { contrast, serve, launchOptions, startBrowser, native, settle, open, type, paste, read, done, lastRows };

@@ -9,7 +9,7 @@
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { describe, test } = require("node:test");
-const { startBrowser, native, settle, open, type, paste, read, done, lastRows } = require("./browser.js");
+const { contrast, startBrowser, native, settle, open, type, paste, read, done, lastRows } = require("./browser.js");
 
 const SCREENSHOTS = process.env.DLIST_SCREENSHOTS;
 
@@ -243,19 +243,6 @@ describe("every reader", () => {
     await done(page);
     await context.close();
   });
-
-  // The contrast of two colours, as WCAG defines it.
-  function contrast(a, b) {
-    const luminance = (colour) => {
-      const [r, g, bl] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((c) => {
-        const s = Number(c) / 255;
-        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-      });
-      return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-    };
-    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-    return (light + 0.05) / (dark + 0.05);
-  }
 
   for (const scheme of ["light", "dark"]) {
     test(`the ${scheme} scheme: text and drawing readable against the page`, async () => {

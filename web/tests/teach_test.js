@@ -1,0 +1,358 @@
+// The page's teaching features in headless Chromium: replay links, the
+// history of passes, predict mode, export, and the embedded page, each by
+// keyboard too.
+//
+// Environment: as page_test.js.
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const { describe, test } = require("node:test");
+const { contrast, startBrowser, native, settle, open, type, read, done } = require("./browser.js");
+
+const SITE = process.env.DLIST_SITE;
+const SCREENSHOTS = process.env.DLIST_SCREENSHOTS;
+
+const started = startBrowser();
+
+// Opens `url` and waits until the input a link carries has been typed.
+async function openLink(context, url) {
+  const page = await open(context, url);
+  // The link's input is typed once the program waits at its first prompt.
+  await page.waitForFunction(() => window.dlist.output().split("......").length > 2 ||
+    document.getElementById("link-message").textContent !== "" || window.dlist.current() !== null);
+  await settle(page);
+  return page;
+}
+
+const state = async (page) => ({
+  output: await read(page, "output"), notices: await read(page, "notices"), drawing: await read(page, "drawing"),
+});
+
+describe("replay links", () => {
+  for (const where of ["served", "from disk"]) {
+    test(`a session's link opens to the same session, ${where}`, async () => {
+      const url = where === "served" ? started.server.url : pathToFileURL(path.join(SITE, "index.html")).href;
+      const page = await open(started.browser, url);
+      await type(page, "3 4\n-2\nfive\n\t5\x1b[D");
+      await type(page, "7");  // Typed, not entered.
+      const link = await read(page, "link");
+      assert.ok(link.startsWith(`${url}#input=`), link);
+      const before = await state(page);
+      await done(page);
+
+      const again = await openLink(started.browser, link);
+      assert.deepEqual(await state(again), before);
+      assert.equal(await again.evaluate(() => window.dlist.screen().split("\n").filter((r) => r.startsWith("......")).pop()),
+        "......  5^[[D7", "the line typed but not entered, its tab to the next stop");
+      await again.evaluate(() => window.dlist.type("\n-1\nx\n"));
+      await settle(again);
+      assert.equal(await read(again, "output"), native("3 4\n-2\nfive\n\t5\x1b[D7\n-1\nx\n").output);
+      await done(again);
+    });
+  }
+
+  test("&step starts in step mode, and Copy link copies the link", async () => {
+    const context = await started.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+    const page = await openLink(context, `${started.server.url}#input=5%0A&step`);
+    assert.equal(await page.isChecked("#step-mode"), true);
+    assert.equal((await read(page, "current")).kind, "checkHead");
+    await page.click("#copy-link");
+    assert.equal(await page.locator("#link-message").textContent(), "The link is copied.");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${started.server.url}#input=5%0A&step`);
+    await done(page);
+    await context.close();
+  });
+
+  const hostile = [
+    { name: "HTML and script in the input", fragment: `#input=${encodeURIComponent('<img src=x onerror="window.hacked=1"><script>window.hacked=2</script>\n')}`,
+      typed: true },
+    { name: "bad percent-encoding", fragment: "#input=%E0%A4%A", message: /not percent-encoded UTF-8/ },
+    { name: "a MiB of input", fragment: `#input=${"1".repeat(1 << 20)}`, message: /1,048,576 bytes, more than the 64 KiB/ },
+    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is not input=\.\.\. or step/ },
+    { name: "markup as a key", fragment: "#<b>x</b>=1", message: /", which is not input=\.\.\. or step/ },
+  ];
+  for (const c of hostile) {
+    test(`a fragment with ${c.name}: ${c.typed ? "its text is typed, as text" : "refused in one line, and the page starts plainly"}`,
+      async () => {
+        const page = await openLink(started.browser, started.server.url + c.fragment);
+        assert.equal(await page.evaluate(() => window.hacked), undefined, "no script ran");
+        assert.equal(await page.locator("#drawing img, body img, script:not([src])").count(), 0, "no markup was made");
+        if (c.typed) {
+          const text = decodeURIComponent(c.fragment.slice("#input=".length));
+          assert.deepEqual({ output: await read(page, "output"), notices: await read(page, "notices") },
+            { output: native(text).output.split("......").slice(0, 2).join("......") + "......",
+              notices: native(text).notices });
+        } else {
+          const message = await page.locator("#link-message").textContent();
+          assert.match(message, c.message);
+          assert.match(message, /^This page's link could not be used: .*\.$/);
+          assert.equal(await read(page, "output"), native("").output.split("......")[0] + "......");
+        }
+        await done(page);
+      });
+  }
+});
+
+describe("the history of passes", () => {
+  test("each earlier pass shows its drawing as it was, and its part of the transcript", async () => {
+    const page = await open(started.browser, started.server.url);
+    const input = "1 2 3\n-2\nx\n4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n";
+    await type(page, input);
+    const history = await read(page, "history");
+    assert.deepEqual(history.map((pass) => [pass.read, pass.change]).slice(0, 6), [
+      ["1", "appended 1"], ["2", "appended 2"], ["3", "appended 3"], ["-2", "deleted the first node, 1"],
+      ["not a number", "nothing"], ["4", "appended 4"]]);
+    assert.equal(await page.locator("#history option").count(), history.length);
+    const live = await read(page, "drawing");
+    for (const number of [1, 4, 5]) {
+      await page.selectOption("#history", String(number));
+      assert.deepEqual(await read(page, "drawing"), history[number - 1].drawing, `pass ${number}`);
+      assert.match(await page.locator("#announcement").textContent(), new RegExp(`^Pass ${number}: `));
+    }
+    // A pass's part of the transcript starts at the top of the terminal's
+    // view: the first with the greeting, a later one with the rule above
+    // its prompt.
+    const top = () => page.evaluate(() => {
+      const buffer = window.dlist.terminal().buffer.active;
+      return buffer.getLine(buffer.viewportY).translateToString(true);
+    });
+    await page.selectOption("#history", "1");
+    assert.equal(await top(), "Begin");
+    await page.selectOption("#history", "5");
+    assert.equal(await top(), "*".repeat(51));
+    await page.click("#history-live");
+    assert.deepEqual(await read(page, "drawing"), live);
+    assert.equal(await page.isDisabled("#history-live"), true);
+    await done(page);
+  });
+
+  test("it keeps the last 1,000 passes", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, `${Array.from({ length: 1100 }, (_, i) => i % 50).join(" ")}\n`);
+    const history = await read(page, "history");
+    assert.equal(history.length, 1000);
+    assert.equal(history[0].read, "0", "pass 101 read the 101st value, 0");
+    await page.waitForFunction(() => document.querySelectorAll("#history option").length === 1000);
+    assert.equal(await page.locator("#history option").first().getAttribute("value"), "101");
+    assert.equal(await page.locator("#history-note").textContent(), "The 100 earliest passes are not kept.");
+    await done(page);
+  });
+});
+
+describe("predict, then run", () => {
+  const cases = [
+    { name: "an append, its listing, right", first: "3 4\n", then: "5\n", answer: "3, 4, 5", right: true,
+      says: /^Right: its forward listing was 3, 4, 5\.$/ },
+    { name: "an append, its listing, wrong", first: "3 4\n", then: "5\n", answer: "5, 4, 3", right: false,
+      says: /^Not this time: its forward listing was 3, 4, 5\.$/ },
+    { name: "an append, its hops, right", first: "3 4 6\n", then: "5\n", answer: 2, right: true,
+      says: /^Right: the walk from head made 2 hops\.$/ },
+    { name: "an append to an empty list, no hops", first: "", then: "5\n", answer: 0, right: true,
+      says: /^Right: the walk from head made 0 hops\.$/ },
+    { name: "a deletion, head at the second node", first: "3 4\n", then: "-2\n", answer: "second", right: true,
+      says: /^Right: head points at 0x[0-9a-f]+, holding 4\.$/ },
+    { name: "a deletion, wrongly empty", first: "3 4\n", then: "-2\n", answer: null, right: false,
+      says: /^Not this time: head points at/ },
+    { name: "a deletion that empties the list", first: "3\n", then: "-2\n", answer: null, right: true,
+      says: /^Right: the list became empty\.$/ },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const page = await open(started.browser, started.server.url);
+      if (c.first !== "") {
+        await type(page, c.first);
+      }
+      await page.evaluate(() => window.dlist.predicting(true));
+      await type(page, c.then);
+      const question = await read(page, "question");
+      assert.equal(question.operation, c.then === "-2\n" ? "deleteFromHead" : "addToTail");
+      if (question.operation === "addToTail") {
+        assert.equal(question.value, 5);
+      }
+      // The program waits for the answer: nothing of the pass is written.
+      assert.doesNotMatch((await read(page, "output")).split("......").at(-1), /List/);
+      let answer = c.answer;
+      if (answer === "second") {
+        answer = await page.evaluate(() => Number(document.querySelectorAll("#drawing g.node")[1].dataset.address));
+      }
+      assert.equal(await page.evaluate((value) => window.dlist.answer(value), answer), c.right);
+      assert.match(await page.locator("#predict-result").textContent(), c.says);
+      assert.equal(await page.locator("#predict-count").textContent(), `Right answers: ${c.right ? 1 : 0} of 1.`);
+      assert.equal(await read(page, "question"), null);
+      await done(page);
+    });
+  }
+
+  test("skipped, the pass runs and is not counted; by the page's own controls, answered", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "3 4\n");
+    await page.check("#predict-mode");
+    await type(page, "5\n");
+    await page.click("#answer-skip");
+    await settle(page);
+    assert.equal(await page.locator("#predict-result").textContent(), "Skipped.");
+    assert.equal(await page.locator("#predict-count").textContent(), "");
+    await type(page, "-2\n");
+    // The node is chosen in the drawing, by the keyboard.
+    await page.locator("#drawing g.node").nth(1).focus();
+    await page.keyboard.press("Enter");
+    await settle(page);
+    assert.match(await page.locator("#predict-result").textContent(), /^Right: head points at/);
+    await type(page, "6\n");
+    await page.fill("#answer-listing", "4 5 6");
+    await page.click("#answer-submit");
+    await settle(page);
+    assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 2 of 2.");
+    assert.equal(await read(page, "output"), native("3 4\n5\n-2\n6\n").output.split("......").slice(0, 6).join("......") +
+      "......");
+    await done(page);
+  });
+});
+
+// The width and height a PNG file says it has.
+function pngSize(file) {
+  const bytes = fs.readFileSync(file);
+  assert.equal(bytes.subarray(1, 4).toString(), "PNG");
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+describe("export", () => {
+  test("the drawing as SVG and as PNG, and the transcript as text", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "3 -2147483648 5\n");
+    const files = {};
+    for (const [button, name] of [["svg", "svg"], ["png", "png"], ["text", "txt"]]) {
+      const [download] = await Promise.all([page.waitForEvent("download"), page.click(`#export-${button}`)]);
+      files[name] = path.join(SCREENSHOTS, `export.${name}`);
+      await download.saveAs(files[name]);
+    }
+    // The SVG stands on its own: it parses, with its styles inside, and
+    // holds the values drawn.
+    const svg = fs.readFileSync(files.svg, "utf8");
+    const parsed = await page.evaluate((text) => {
+      const document = new DOMParser().parseFromString(text, "image/svg+xml");
+      return {
+        error: document.querySelector("parsererror") !== null,
+        values: [...document.querySelectorAll("g.node text")].map((t) => t.textContent),
+        styled: document.querySelector("style")?.textContent.includes("stroke") ?? false,
+        width: Number(document.documentElement.getAttribute("width")),
+        height: Number(document.documentElement.getAttribute("height")),
+      };
+    }, svg);
+    assert.deepEqual({ error: parsed.error, values: parsed.values, styled: parsed.styled },
+      { error: false, values: ["3", "-2147483648", "5"], styled: true });
+    assert.doesNotMatch(svg, /var\(--/, "its colours are resolved");
+    const box = await page.evaluate(() => {
+      const { width, height } = document.getElementById("drawing").viewBox.baseVal;
+      return { width, height };
+    });
+    assert.deepEqual(pngSize(files.png), { width: Math.ceil(box.width), height: Math.ceil(box.height) });
+    assert.deepEqual([parsed.width, parsed.height], [box.width, box.height]);
+    assert.equal(fs.readFileSync(files.txt, "latin1"), await read(page, "output"));
+    await done(page);
+  });
+});
+
+describe("every reader", () => {
+  test("keyboard alone: the history, the live list, a question, and the link", async () => {
+    const context = await started.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+    const page = await open(context, started.server.url);
+    await type(page, "7 8 9\n");
+    await page.focus("#history");
+    await page.keyboard.press("End");
+    await page.keyboard.press("ArrowUp");
+    assert.deepEqual((await read(page, "drawing")).forward, [7, 8]);
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "history-live");
+    await page.keyboard.press("Enter");
+    assert.deepEqual((await read(page, "drawing")).forward, [7, 8, 9]);
+    await page.focus("#copy-link");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("link-message").textContent === "The link is copied.");
+    await page.focus("#predict-mode");
+    await page.keyboard.press("Space");
+    await page.focus("#terminal textarea");
+    await page.keyboard.type("10");
+    await page.keyboard.press("Enter");
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "answer-listing", "the question has the focus");
+    assert.match(await page.locator("#question-text").textContent(), /about to append 10/);
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("2");  // The walk from head to 9: two hops.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    await settle(page);
+    assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 1 of 1.");
+    await done(page);
+    await context.close();
+  });
+
+  for (const scheme of ["light", "dark"]) {
+    test(`the ${scheme} scheme: the passes, a question and its answer readable`, async () => {
+      const context = await started.browser.newContext({ colorScheme: scheme, viewport: { width: 1000, height: 1400 } });
+      const page = await open(context, started.server.url);
+      await type(page, "3 4\n");
+      await page.selectOption("#history", "1");
+      await page.evaluate(() => window.dlist.predicting(true));
+      await type(page, "5\n");
+      // Each element's text (or frame) against the background it is drawn on.
+      const check = async (selectors, property = "color", least = 4.5) => {
+        const found = await page.evaluate(([list, which]) => list.map((selector) => {
+          const element = document.querySelector(selector);
+          let back = getComputedStyle(document.documentElement).backgroundColor;
+          for (let e = element; e !== null; e = e.parentElement) {
+            const colour = getComputedStyle(e).backgroundColor;
+            if (colour !== "rgba(0, 0, 0, 0)") {
+              back = colour;
+              break;
+            }
+          }
+          return [selector, getComputedStyle(element)[which], back];
+        }), [selectors, property]);
+        for (const [selector, colour, back] of found) {
+          assert.ok(contrast(colour, back) >= least, `${selector}: ${colour} on ${back}`);
+        }
+      };
+      await check(["#history", "#passes-section .help", "#history-live", "#question-text", "#answer-listing",
+        "#answer-submit", "#answer-skip"]);
+      await check(["#question"], "borderTopColor", 3);
+      if (scheme === "dark") {
+        await page.locator("#predict-section").screenshot({ path: path.join(SCREENSHOTS, "question-dark.png") });
+      }
+      await page.evaluate(() => window.dlist.answer("5, 4, 3"));
+      await check(["#predict-result", "#predict-count"]);
+      await done(page);
+      await context.close();
+    });
+  }
+
+  for (const [width, height] of [[375, 700], [1600, 1200]]) {
+    test(`screenshots at ${width} wide: the history, a question, and the embedded page`, async () => {
+      const context = await started.browser.newContext({ viewport: { width, height } });
+      const page = await open(context, started.server.url);
+      await type(page, "4 7 9 -2\n");
+      await page.selectOption("#history", "2");
+      await page.locator("#passes-section").screenshot({ path: path.join(SCREENSHOTS, `history-${width}.png`) });
+      await page.evaluate(() => window.dlist.predicting(true));
+      await type(page, "5\n");
+      await page.locator("#predict-section").screenshot({ path: path.join(SCREENSHOTS, `question-${width}.png`) });
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, "no sideways scrolling");
+      await done(page);
+
+      const embedded = await openLink(context, `${started.server.url}?embed#input=4%207%209%0A&step`);
+      assert.equal(await embedded.locator("header").isVisible(), false);
+      assert.equal(await embedded.locator("#passes-section").isVisible(), false);
+      assert.equal(await embedded.locator("#predict-section").isVisible(), false);
+      for (const visible of ["#terminal", "#drawing", "#step-next", "#step-back", "#step-finish"]) {
+        assert.equal(await embedded.locator(visible).isVisible(), true, visible);
+      }
+      assert.ok(await embedded.evaluate(() => document.documentElement.scrollWidth) <= width, "no sideways scrolling");
+      await embedded.screenshot({ path: path.join(SCREENSHOTS, `embed-${width}.png`) });
+      await done(embedded);
+      await context.close();
+    });
+  }
+});
