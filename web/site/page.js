@@ -138,7 +138,7 @@
       // The history of passes, and predict mode:
       passHistory: new Bounded(PASSES_KEPT),  // The passes: {number, read, change, sentence, list}.
       passCount: 0,             // Passes so far.
-      starts: new Map(),        // Where each pass's output starts in the terminal: a marker, by pass.
+      starts: new Map(),        // The terminal's line where each pass kept starts (see rowOfLine()), by pass.
       viewingPass: null,        // The pass whose drawing is shown, or null for the live list.
       hops: 0,                  // The walk's hops in this pass, since the question.
       asked: false,             // Whether this pass's question has been asked.
@@ -165,38 +165,62 @@
     if (terminal === null) {
       return;
     }
+    placeMarks(run, feed.reached());
     while (inFlight < IN_FLIGHT) {
-      const before = feed.reached();
-      if (before.length > 0) {
-        const thisRun = run;
-        terminal.write(NOTHING, () => placeMarks(thisRun, before));
-      }
       const piece = feed.take(PIECE);
       if (piece === null) {
         break;
       }
-      const marks = feed.reached();
+      placeMarks(run, feed.reached());
+      const lines = feed.lines;
       const thisRun = run;
       inFlight += piece.length;
       terminal.write(piece, () => {
         inFlight -= piece.length;
+        if (thisRun === run) {
+          linesDrawn = lines;
+        }
         feed.done(piece);
-        placeMarks(thisRun, marks);
         pump();
         fed();
       });
     }
   }
 
-  const NOTHING = new Uint8Array(0);
+  // The newlines the terminal has drawn, of those the feed counts: the
+  // line the cursor is on is the one after that many.
+  let linesDrawn = 0;
 
-  // The terminal has drawn up to the start of the passes `marks` name:
-  // marks its line for each, so that the history can bring it into view.
+  // Notes the terminal's line at which each pass that `marks` name starts,
+  // so that the history can bring it into view.
   function placeMarks(thisRun, marks) {
-    for (const { tag, seen } of marks) {
-      if (seen && thisRun === run) {
-        thisRun.starts.set(tag, terminal.registerMarker(0));
+    for (const { tag, seen, line } of marks) {
+      if (seen) {
+        thisRun.starts.set(tag, line);
       }
+    }
+  }
+
+  // The row of the terminal's buffer where the line after `line` newlines
+  // starts, or null if it has scrolled out of the scrollback. Lines are
+  // counted back from the cursor's, each row that wraps on from the one
+  // above being part of its line, so the answer holds however the rows
+  // have been rewrapped to the terminal's width since.
+  function rowOfLine(line) {
+    const buffer = terminal.buffer.active;
+    const wraps = (y) => buffer.getLine(y)?.isWrapped === true;
+    let y = buffer.baseY + buffer.cursorY;
+    for (let back = linesDrawn - line; ; --back) {
+      while (y > 0 && wraps(y)) {
+        --y;
+      }
+      if (back === 0) {
+        return y;
+      }
+      if (back < 0 || y === 0) {
+        return null;
+      }
+      --y;
     }
   }
 
@@ -517,6 +541,7 @@
     }
     drawNow();
     announce(thisRun);
+    scheduleHistoryRows();
     if (thisRun.state === "running") {
       progressElement.hidden = true;
       statusElement.textContent = "Running: type numbers and press Enter.";
@@ -766,8 +791,15 @@
 
   // --- The history of passes
 
-  let historyPending = [];   // Rows not added to the list yet: added once a frame.
+  let historyPending = [];   // Rows not added to the list yet.
   let historyScheduled = false;
+  let historyShown = -Infinity;  // When rows were last added.
+  // Adding a row lays out the whole list again, a few milliseconds at 1,000
+  // rows, as much as a third of a pass: so rows are added once the program
+  // waits for input, not while it reads a long paste, and at most this often
+  // (in milliseconds), which a person reading the list cannot tell from at
+  // once.
+  const HISTORY_EVERY = 250;
 
   // A pass has ended: keeps it for the history, and checks an answer to
   // its question against what the program did.
@@ -776,21 +808,28 @@
     const { read, change, sentence } = describePass(list, deletedValue);
     const pass = { number: thisRun.passCount, read, change, sentence, list };
     thisRun.passHistory.push(pass);
+    thisRun.starts.delete(thisRun.passCount - PASSES_KEPT);
     historyPending.push(pass);
-    if (!historyScheduled) {
-      historyScheduled = true;
-      requestAnimationFrame(addHistoryRows);
-    }
     if (thisRun.viewingPass !== null) {
       showLivePass(thisRun);
     }
     checkAnswer(thisRun, list);
   }
 
-  // Adds the passes that ended since the last frame to the history's list,
-  // and drops those it no longer keeps.
+  // Has the passes that ended since rows were last added put in the list.
+  function scheduleHistoryRows() {
+    if (!historyScheduled && historyPending.length > 0) {
+      historyScheduled = true;
+      const wait = Math.max(0, historyShown + HISTORY_EVERY - performance.now());
+      setTimeout(() => requestAnimationFrame(addHistoryRows), wait);
+    }
+  }
+
+  // Adds the passes that ended since rows were last added to the history's
+  // list, and drops those it no longer keeps.
   function addHistoryRows() {
     historyScheduled = false;
+    historyShown = performance.now();
     const rows = document.createDocumentFragment();
     for (const pass of historyPending) {
       const option = document.createElement("option");
@@ -818,15 +857,15 @@
     thisRun.viewingPass = number;
     DlistDrawing.render(drawingElement, pass.list);
     narrationElement.textContent = "";
-    const marker = thisRun.starts.get(number);
-    if (marker !== undefined && !marker.isDisposed) {
+    const start = thisRun.starts.get(number);
+    let row = start === undefined ? null : rowOfLine(start);
+    if (row !== null) {
       // A pass opens with blank lines; its first written line goes on top.
       const buffer = terminal.buffer.active;
-      let line = marker.line;
-      while (line < buffer.length - 1 && buffer.getLine(line)?.translateToString(true) === "") {
-        line += 1;
+      while (row < buffer.length - 1 && buffer.getLine(row)?.translateToString(true) === "") {
+        row += 1;
       }
-      terminal.scrollToLine(line);
+      terminal.scrollToLine(row);
     }
     announcer.textContent = `Pass ${format(number)}: ${pass.sentence} ${describeList(pass.list)}`;
     liveButton.disabled = false;
@@ -1120,6 +1159,7 @@
       }
       previous.settlers.forEach((settle) => settle());
       feed.clear();
+      linesDrawn = 0;
       showText(FULL_RESET);
     }
     statusElement.textContent = "Starting…";

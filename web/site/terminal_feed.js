@@ -70,6 +70,15 @@ const DlistTerminalFeed = (() => {
     }
   }
 
+  // The newlines in bytes [from, to) of `bytes`.
+  function newlines(bytes, from, to) {
+    let count = 0;
+    for (let i = bytes.indexOf(LF, from); i >= 0 && i < to; i = bytes.indexOf(LF, i + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
   class TerminalFeed {
     // A feed for a terminal `columns` wide that keeps `keepRows` rows (its
     // scrollback and its screen; more is safer, since a row here is counted
@@ -81,23 +90,26 @@ const DlistTerminalFeed = (() => {
       this.spare = [];                // Buffers for what take() gives out, back from the terminal.
       this.skipped = 0;               // Bytes dropped unseen, since the feed was made or cleared.
       this.start = 0;                 // Where what it holds starts, in all it was given.
+      this.lines = 0;                 // Newlines in all it has given out, since made or cleared.
       this.marks = [];                // Places marked in what it holds (see mark()), in order.
     }
 
     // Marks the place after what it holds now with `tag`: reached() gives
     // the tag once all before it has been taken out, or dropped.
     mark(tag) {
-      this.marks.push({ at: this.start + this.ring.size, tag });
+      this.marks.push({ at: this.start + this.ring.size, tag, line: this.lines });
     }
 
-    // The marks reached, and let go: [{tag, seen}], seen false where the
-    // text before them was dropped unseen.
+    // The marks reached, and let go: [{tag, seen, line}], seen false where
+    // the text before them was dropped unseen; line is how many newlines
+    // the feed had given out before the mark, so the terminal's line that
+    // starts there is the one after that many.
     reached() {
       let count = 0;
       while (count < this.marks.length && this.marks[count].at <= this.start) {
         ++count;
       }
-      return this.marks.splice(0, count).map(({ tag, unseen }) => ({ tag, seen: !unseen }));
+      return this.marks.splice(0, count).map(({ tag, unseen, line }) => ({ tag, seen: !unseen, line }));
     }
 
     // How many bytes it holds.
@@ -136,16 +148,31 @@ const DlistTerminalFeed = (() => {
       if (buffer === undefined || buffer.length < limit) {
         buffer = new Uint8Array(limit);
       }
-      // Not past the next mark, so that it is reached when this is drawn.
-      const next = this.marks.find((mark) => mark.at > this.start);
-      const count = Math.min(limit, this.ring.size, next === undefined ? Infinity : next.at - this.start);
+      const count = Math.min(limit, this.ring.size);
       const [first, second] = this.ring.pieces();
       const fromFirst = Math.min(count, first.length);
       buffer.set(first.subarray(0, fromFirst));
       buffer.set(second.subarray(0, count - fromFirst), fromFirst);
       this.ring.drop(count);
-      this.start += count;
-      return buffer.subarray(0, count);
+      const piece = buffer.subarray(0, count);
+      // The newlines before each mark in the piece, then in all of it: the
+      // terminal's lines, counted once here rather than asked of it later.
+      const end = this.start + count;
+      let counted = 0;
+      let lines = this.lines;
+      for (const mark of this.marks) {
+        if (mark.at > end) {
+          break;
+        }
+        if (mark.at >= this.start && !mark.unseen) {
+          lines += newlines(piece, counted, mark.at - this.start);
+          counted = mark.at - this.start;
+          mark.line = lines;
+        }
+      }
+      this.lines = lines + newlines(piece, counted, count);
+      this.start = end;
+      return piece;
     }
 
     // The terminal is done with `piece`, which take() gave out.
@@ -153,11 +180,12 @@ const DlistTerminalFeed = (() => {
       this.spare.push(new Uint8Array(piece.buffer));
     }
 
-    // Drops what it holds, and its marks.
+    // Drops what it holds, and its marks; the terminal starts afresh.
     clear() {
       this.start += this.ring.size;
       this.ring.drop(this.ring.size);
       this.skipped = 0;
+      this.lines = 0;
       this.marks = [];
     }
 

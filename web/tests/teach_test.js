@@ -105,7 +105,9 @@ describe("the history of passes", () => {
     assert.deepEqual(history.map((pass) => [pass.read, pass.change]).slice(0, 6), [
       ["1", "appended 1"], ["2", "appended 2"], ["3", "appended 3"], ["-2", "deleted the first node, 1"],
       ["not a number", "nothing"], ["4", "appended 4"]]);
-    assert.equal(await page.locator("#history option").count(), history.length);
+    // The list's rows follow the passes within a moment.
+    await page.waitForFunction((count) => document.querySelectorAll("#history option").length === count,
+      history.length);
     const live = await read(page, "drawing");
     for (const number of [1, 4, 5]) {
       await page.selectOption("#history", String(number));
@@ -127,6 +129,24 @@ describe("the history of passes", () => {
     assert.deepEqual(await read(page, "drawing"), live);
     assert.equal(await page.isDisabled("#history-live"), true);
     await done(page);
+  });
+
+  test("a pass's part of the transcript, after its rows wrapped and the terminal narrowed", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await open(context, started.server.url);
+    // Listings of 40 values wrap at 80 columns, and again at fewer.
+    await type(page, `${Array.from({ length: 40 }, (_, i) => 1000 + i).join(" ")}\n`);
+    await page.setViewportSize({ width: 375, height: 800 });
+    await page.waitForFunction(() => window.dlist.terminal().cols < 50);
+    await page.selectOption("#history", "35");
+    // The rule above its prompt, now on two rows, is at the top.
+    const view = await page.evaluate(() => {
+      const buffer = window.dlist.terminal().buffer.active;
+      return [0, 1, 2].map((i) => buffer.getLine(buffer.viewportY + i).translateToString(true));
+    });
+    assert.deepEqual([view[0] + view[1], view[2]], ["*".repeat(51), "Input value"]);
+    await done(page);
+    await context.close();
   });
 
   test("it keeps the last 1,000 passes", async () => {

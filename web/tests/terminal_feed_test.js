@@ -88,20 +88,26 @@ describe("the terminal feed", () => {
     assert.equal(decode(piece), "first piece\n");
   });
 
-  test("a mark is reached when all before it is taken, and not before", () => {
+  test("a mark is reached when all before it is taken, with the newlines given out before it", () => {
     const feed = new TerminalFeed(80, 100);
-    feed.push(encode("pass one\n"));
+    feed.mark("one");
+    assert.deepEqual(feed.reached(), [{ tag: "one", seen: true, line: 0 }], "with nothing held, a mark is reached at once");
+    feed.push(encode("pass one\n\n"));
     feed.mark("two");
     feed.push(encode("pass two\n"));
     feed.mark("three");
-    assert.equal(decode(feed.take(1000)), "pass one\n", "a piece ends at a mark");
-    assert.deepEqual(feed.reached(), [{ tag: "two", seen: true }]);
-    assert.equal(decode(feed.take(4)), "pass");
+    feed.push(encode("pass three, cut\n"));
+    assert.equal(decode(feed.take(5)), "pass ");
     assert.deepEqual(feed.reached(), []);
-    assert.equal(decode(feed.take(1000)), " two\n");
-    assert.deepEqual(feed.reached(), [{ tag: "three", seen: true }]);
+    assert.equal(decode(feed.take(20)), "one\n\npass two\npass t", "a piece does not stop at a mark");
+    assert.deepEqual(feed.reached(), [{ tag: "two", seen: true, line: 2 }, { tag: "three", seen: true, line: 3 }]);
+    assert.equal(feed.lines, 3);
+    assert.equal(decode(feed.take(1000)), "hree, cut\n");
+    assert.equal(feed.lines, 4);
     feed.mark("at once");
-    assert.deepEqual(feed.reached(), [{ tag: "at once", seen: true }], "with nothing held, a mark is reached at once");
+    assert.deepEqual(feed.reached(), [{ tag: "at once", seen: true, line: 4 }]);
+    feed.clear();
+    assert.equal(feed.lines, 0, "a cleared feed counts afresh");
   });
 
   test("a mark in what is dropped is reached unseen", () => {
@@ -116,8 +122,8 @@ describe("the terminal feed", () => {
     feed.mark("last");
     assert.ok(feed.skipped > 0);
     drain(feed);
-    assert.deepEqual(feed.reached(), [{ tag: "first", seen: false }, { tag: "dropped", seen: false },
-      { tag: "last", seen: true }]);
+    assert.deepEqual(feed.reached().map(({ tag, seen }) => ({ tag, seen })), [{ tag: "first", seen: false },
+      { tag: "dropped", seen: false }, { tag: "last", seen: true }]);
   });
 
   test("clear drops everything", () => {
