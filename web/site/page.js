@@ -810,6 +810,10 @@
     thisRun.passHistory.push(pass);
     thisRun.starts.delete(thisRun.passCount - PASSES_KEPT);
     historyPending.push(pass);
+    if (historyPending.length > 2 * PASSES_KEPT) {
+      // A long paste: only the last passes will be shown.
+      historyPending = historyPending.slice(-PASSES_KEPT);
+    }
     if (thisRun.viewingPass !== null) {
       showLivePass(thisRun);
     }
@@ -831,17 +835,25 @@
     historyScheduled = false;
     historyShown = performance.now();
     const rows = document.createDocumentFragment();
-    for (const pass of historyPending) {
+    for (const pass of historyPending.slice(-PASSES_KEPT)) {
       const option = document.createElement("option");
       option.value = String(pass.number);
       option.textContent = `${format(pass.number)}. read ${pass.read}: ${pass.change}`;
       rows.append(option);
     }
+    // The oldest rows go first, so that the list never holds more than it
+    // keeps; from the front, one element at a time, since asking the list
+    // for its options again after each removal would count them all anew.
+    let excess = historyElement.childElementCount + rows.childElementCount - PASSES_KEPT;
+    if (excess >= historyElement.childElementCount) {
+      historyElement.replaceChildren();
+    } else {
+      for (; excess > 0; --excess) {
+        historyElement.firstElementChild.remove();
+      }
+    }
     historyPending = [];
     historyElement.append(rows);
-    while (historyElement.options.length > PASSES_KEPT) {
-      historyElement.options[0].remove();
-    }
     historyNote.textContent = run.passHistory.dropped === 0 ? "" :
       `The ${format(run.passHistory.dropped)} earliest passes are not kept.`;
     historyElement.scrollTop = historyElement.scrollHeight;
