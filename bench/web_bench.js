@@ -4,11 +4,14 @@
 // size, raw and gzipped; then pastes of 3,000 and 10,000 numbers, with the
 // longest task on the page's thread while they run, and the page's peak
 // memory; and, in step mode, the time to show a stop at 10 and at 10,000
-// nodes. Each time is the median of several runs.
+// nodes; and, once the history holds 1,000 passes of a 1,000-node list, the
+// time of one more pass and how much the page's memory has grown. Each time
+// is the median of several runs.
 //
-// With --against OTHER_SITE it times instead the first prompt and the paste
-// of 1,000 numbers of both sites, in turns, and gives each figure of the
-// first as a multiple of the other's.
+// With --against OTHER_SITE it times instead the first prompt, the paste of
+// 1,000 numbers and a pass at 1,000 nodes after 2,000 passes, of both sites,
+// in turns, and gives each figure of the first as a multiple of the
+// other's: against a site without the history, what keeping it costs.
 //
 // Usage: node bench/web_bench.js SITE_FOLDER [RUNS] [--against OTHER_SITE]
 // (with NODE_PATH naming the npm packages' node_modules, as the web build
@@ -21,7 +24,10 @@ const zlib = require("node:zlib");
 const { chromium } = require("playwright-core");
 const { serve, launchOptions } = require("../web/tests/browser.js");
 
-const TARGETS = { firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024, longPaste: 10000, task: 100 };
+const TARGETS = {
+  firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024, longPaste: 10000, task: 100,
+  historyGrowth: 50 * 1024 * 1024,
+};
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -114,19 +120,61 @@ async function openAndPaste(context, url) {
   return { shown, elapsed };
 }
 
+// The page's memory, in bytes, after a full garbage collection: the
+// anonymous memory of its renderer, in a browser whose only page it is
+// (Linux), which holds its JavaScript heap, its DOM, the terminal's buffers
+// and the program's own memory.
+async function pageMemory(browser, page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("HeapProfiler.collectGarbage");
+  await session.detach();
+  const rollup = fs.readFileSync(`/proc/${(await busiestRenderer(browser)).id}/smaps_rollup`, "utf8");
+  return Number(/^Anonymous:\s+(\d+) kB/m.exec(rollup)[1]) * 1024;
+}
+
+// Fills the history: 1,000 numbers pasted, then 1,000 passes that keep the
+// list at 1,000 nodes (a deletion, then an append), so that the history
+// holds 1,000 passes of a 1,000-node list. Then the time of each of `count`
+// more such passes, typed one at a time: their median.
+async function passesWithHistory(page, count) {
+  return page.evaluate(async (n) => {
+    window.dlist.type(Array.from({ length: 1000 }, (_, i) => i + 1).join(" ") + "\n");
+    await window.dlist.settled();
+    window.dlist.type("-2\n1001\n".repeat(500));
+    await window.dlist.settled();
+    const times = [];
+    for (let i = 0; i < n; ++i) {
+      const start = performance.now();
+      window.dlist.type(i % 2 === 0 ? "-2\n" : "1001\n");
+      await window.dlist.settled();
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];
+  }, count);
+}
+
 // The first prompt and the paste of 1,000 numbers of two sites, in turns
 // (in the reverse order every other turn), with each figure of the first
 // as a multiple of the other's: the median of the runs' ratios.
 async function compare(runs, context, server, otherServer) {
-  const ratios = { shown: [], elapsed: [] };
-  const figures = { shown: [[], []], elapsed: [[], []] };
+  const names = {
+    shown: "opening the page to the first prompt", elapsed: "pasting 1,000 numbers to the final drawing",
+    pass: "a pass at 1,000 nodes, after 2,000 passes",
+  };
+  const ratios = { shown: [], elapsed: [], pass: [] };
+  const figures = { shown: [[], []], elapsed: [[], []], pass: [[], []] };
   for (let run = 0; run < runs; ++run) {
     const order = run % 2 === 0 ? [0, 1] : [1, 0];
     const results = [];
     for (const which of order) {
-      results[which] = await openAndPaste(context, [server, otherServer][which].url);
+      const url = [server, otherServer][which].url;
+      results[which] = await openAndPaste(context, url);
+      const { page } = await openPage(context, url);
+      results[which].pass = await passesWithHistory(page, 100);
+      await page.close();
     }
-    for (const name of ["shown", "elapsed"]) {
+    for (const name of Object.keys(names)) {
       figures[name][0].push(results[0][name]);
       figures[name][1].push(results[1][name]);
       ratios[name].push(results[0][name] / results[1][name]);
@@ -135,9 +183,9 @@ async function compare(runs, context, server, otherServer) {
   console.log(`Medians of ${runs} runs of each site, in turns:\n`);
   console.log("| figure | this site | the other | this over the other (median of the runs) |");
   console.log("|---|---:|---:|---:|");
-  const names = { shown: "opening the page to the first prompt", elapsed: "pasting 1,000 numbers to the final drawing" };
-  for (const name of ["shown", "elapsed"]) {
-    console.log(`| ${names[name]} | ${median(figures[name][0]).toFixed(0)} ms | ${median(figures[name][1]).toFixed(0)} ms | ` +
+  for (const name of Object.keys(names)) {
+    const shown = (value) => value.toFixed(value < 10 ? 2 : 0);
+    console.log(`| ${names[name]} | ${shown(median(figures[name][0]))} ms | ${shown(median(figures[name][1]))} ms | ` +
       `${median(ratios[name]).toFixed(2)} |`);
   }
 }
@@ -194,13 +242,19 @@ function longPaste(page, count) {
   }, count);
 }
 
+// The renderer that did the most work: the page's, in a browser whose only
+// page it is.
+async function busiestRenderer(browser) {
+  const session = await browser.newBrowserCDPSession();
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  await session.detach();
+  return processInfo.filter((p) => p.type === "renderer").sort((a, b) => b.cpuTime - a.cpuTime)[0];
+}
+
 // The peak resident memory of the renderer that did the most work, in
 // bytes: the page's, in a browser whose only page it is (Linux).
 async function rendererPeak(browser) {
-  const session = await browser.newBrowserCDPSession();
-  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
-  const renderer = processInfo.filter((p) => p.type === "renderer").sort((a, b) => b.cpuTime - a.cpuTime)[0];
-  const status = fs.readFileSync(`/proc/${renderer.id}/status`, "utf8");
+  const status = fs.readFileSync(`/proc/${(await busiestRenderer(browser)).id}/status`, "utf8");
   return Number(/VmHWM:\s+(\d+) kB/.exec(status)[1]) * 1024;
 }
 
@@ -251,6 +305,24 @@ async function measure(site, runs, context, server) {
       await page.close();
     }
   }
+  // A pass with the history full, and what the history and the 2,000
+  // passes' transcript have added to the page's memory.
+  const historyPass = [];
+  const growth = [];
+  for (let run = 0; run < longRuns; ++run) {
+    const own = await chromium.launch(launchOptions());
+    try {
+      const { page } = await openPage(await own.newContext(), server.url);
+      const before = await pageMemory(own, page);
+      historyPass.push(await passesWithHistory(page, 100));
+      if ((await page.evaluate(() => window.dlist.history().length)) !== 1000) {
+        throw new Error("the history does not hold 1,000 passes");
+      }
+      growth.push((await pageMemory(own, page) - before) / (1024 * 1024));
+    } finally {
+      await own.close();
+    }
+  }
   // The paste of 10,000 numbers, once, in a browser of its own, whose
   // renderer's peak memory is then the page's.
   const own = await chromium.launch(launchOptions());
@@ -278,6 +350,9 @@ async function measure(site, runs, context, server) {
     ["the longest task on the page's thread meanwhile", [tasks10000], "task ms", TARGETS.task],
     ["showing a stop in step mode at 10 nodes, the source's line marked", stop10, "ms", TARGETS.drawing],
     ["showing a stop in step mode at 10,000 nodes", stop10000, "ms", TARGETS.drawing],
+    ["a pass at 1,000 nodes, with 1,000 such passes in the history", historyPass, "ms", null],
+    ["the page's memory after those 2,000 passes, over its memory at the start (its renderer's)", growth, "MB",
+      TARGETS.historyGrowth / (1024 * 1024)],
   ];
   console.log(`Medians of ${runs} runs in headless Chromium, with the fastest and slowest run:\n`);
   console.log("| figure | median | runs | target |");
