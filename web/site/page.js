@@ -1238,7 +1238,7 @@
   }
 
   // Tab is input, as at a console; Escape then Tab, or Shift+Tab, leaves
-  // the terminal for the page's next or previous control.
+  // the terminal for the page's next or previous control; Ctrl+V pastes.
   function keyFilter() {
     let escaped = false;
     return (event) => {
@@ -1252,7 +1252,10 @@
       if (event.key !== "Shift") {
         escaped = event.key === "Escape";
       }
-      return true;
+      // Ctrl+V pastes, as everywhere else in the browser, rather than typing
+      // the control character a console would read: left to the browser, it
+      // brings the text as a paste event.
+      return !(event.ctrlKey && !event.altKey && !event.metaKey && event.code === "KeyV");
     };
   }
 

@@ -49,10 +49,16 @@ describe("the keyboard in the terminal", () => {
     },
     { name: "Backspace takes back an emoji whole", presses: ["1😀", "Backspace", "Enter"], input: "1\n" },
     { name: "Backspace takes back a wide character", presses: ["2字", "Backspace", "Enter"], input: "2\n" },
+    { name: "Ctrl+V pastes, not a control", clipboard: "4 5", presses: ["3 ", "Control+V", "Enter"], input: "3 4 5\n" },
   ];
   for (const c of cases) {
     test(c.name, async () => {
       const page = await open(started.browser, started.server.url);
+      if (c.clipboard !== undefined) {
+        const { origin } = new URL(started.server.url);
+        await page.context().grantPermissions(["clipboard-read", "clipboard-write"], { origin });
+        await page.evaluate((text) => navigator.clipboard.writeText(text), c.clipboard);
+      }
       await page.click("#terminal");
       await keys(page, ...c.presses.slice(0, -1));
       const row = await promptRow(page);
