@@ -930,9 +930,9 @@
         "or how many hops will the walk from head make?"
       : "The program is about to delete the first node. Which node will head point at then? Choose it in the " +
         "drawing, or say the list will be empty.";
-    drawingElement.classList.toggle("choosing", question.operation === "deleteFromHead");
-    for (const node of drawingElement.querySelectorAll("g.node")) {
-      if (question.operation === "deleteFromHead") {
+    if (question.operation === "deleteFromHead") {
+      drawingElement.classList.add("choosing");
+      for (const node of drawingElement.querySelectorAll("g.node")) {
         node.setAttribute("tabindex", "0");
         node.setAttribute("role", "button");
         node.setAttribute("aria-label", `The node at 0x${Number(node.dataset.address).toString(16)}, holding ${node.dataset.value}`);
@@ -940,6 +940,16 @@
     }
     // The question has the focus, so that it can be answered at once.
     (question.operation === "addToTail" ? listingField : emptyButton).focus();
+  }
+
+  // Takes the question away, and the drawing's nodes' part in answering it.
+  function hideQuestion() {
+    questionElement.hidden = true;
+    drawingElement.classList.remove("choosing");
+    for (const node of drawingElement.querySelectorAll("g.node[tabindex]")) {
+      node.removeAttribute("tabindex");
+      node.removeAttribute("role");
+    }
   }
 
   // The learner's answer to the open question: a forward listing (text) or
@@ -958,12 +968,7 @@
     }
     const resume = question.resume;
     question.resume = undefined;
-    questionElement.hidden = true;
-    drawingElement.classList.remove("choosing");
-    for (const node of drawingElement.querySelectorAll("g.node[tabindex]")) {
-      node.removeAttribute("tabindex");
-      node.removeAttribute("role");
-    }
+    hideQuestion();
     thisRun.hops = 0;
     const checked = new Promise((settle) => {
       question.settle = settle;
@@ -1182,7 +1187,7 @@
     historyPending = [];
     historyNote.textContent = "";
     liveButton.disabled = true;
-    questionElement.hidden = true;
+    hideQuestion();
     createModule(thisRun)
       .then((module) => {
         if (run !== thisRun || over(thisRun)) {

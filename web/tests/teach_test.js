@@ -230,6 +230,20 @@ describe("predict, then run", () => {
       "......");
     await done(page);
   });
+
+  test("starting again while a deletion's question is open leaves no node to choose", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "3 4\n");
+    await page.evaluate(() => window.dlist.predicting(true));
+    await type(page, "-2\n");
+    assert.equal(await page.locator("#drawing.choosing g.node[tabindex]").count(), 2);
+    await page.evaluate(() => window.dlist.restart());
+    await type(page, "7\n");
+    assert.equal((await read(page, "question")).operation, "addToTail");
+    assert.equal(await page.locator("#drawing.choosing, #drawing g.node[tabindex]").count(), 0);
+    assert.equal(await page.locator("#question").isVisible(), true);
+    await done(page);
+  });
 });
 
 // The width and height a PNG file says it has.
