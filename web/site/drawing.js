@@ -48,9 +48,7 @@ const DlistDrawing = (() => {
     return element;
   }
 
-  // A number with its thousands grouped (1,234). Not toLocaleString(): its
-  // first call loads the locale's number formats, some 50 ms.
-  const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+  const { format, describeList } = DlistTeachModel;
 
   // Where each drawn node goes (the left edge of its box), by its id: the
   // forward chain's nodes from left to right, with the box for the nodes
@@ -123,20 +121,35 @@ const DlistDrawing = (() => {
     }
   }
 
-  // A pointer named `name` (head or tail) down to the box at `x` (its left
-  // edge), `offset` from its middle, or to null at `x` when there is none.
-  function pointer(svg, name, node, x, offset) {
-    const at = node ? x + BOX.width / 2 + offset : x;
-    const g = make("g", { class: `pointer ${name}`, "data-target-value": node ? node.value : "null" });
+  // The box that stands for the `hidden` nodes left out, at x.
+  function gapBox(x, hidden) {
+    return make("g", { class: "gap", "data-hidden": hidden },
+      make("rect", { x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
+      make("text", { x: x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
+        `… ${format(hidden)} more …`));
+  }
+
+  // A pointer named `name`, a group with `attributes`, whose arrow at x
+  // `at` goes down to a node's box, or to null when `toNull`.
+  function pointerMark(name, at, toNull, attributes) {
+    const g = make("g", attributes);
     g.append(make("text", { x: at, y: NAME_Y, "text-anchor": "middle" }, name));
     const line = { x1: at, y1: POINTER_FROM, x2: at, "marker-end": "url(#arrow-pointer)" };
-    if (node) {
+    if (!toNull) {
       g.append(make("line", { ...line, y2: TOP }));
     } else {
       g.append(make("line", { ...line, y2: TOP + NULL_POINTER }),
         make("text", { class: "null", x: at, y: NULL_POINTER_Y, "text-anchor": "middle" }, "null"));
     }
-    svg.append(g);
+    return g;
+  }
+
+  // A pointer named `name` (head or tail) down to the box at `x` (its left
+  // edge), `offset` from its middle, or to null at `x` when there is none.
+  function pointer(svg, name, node, x, offset) {
+    const at = node ? x + BOX.width / 2 + offset : x;
+    svg.append(pointerMark(name, at, !node,
+      { class: `pointer ${name}`, "data-target-value": node ? node.value : "null" }));
   }
 
   function definitions() {
@@ -149,19 +162,14 @@ const DlistDrawing = (() => {
     return make("defs", {}, marker("arrow-next"), marker("arrow-prev"), marker("arrow-pointer"));
   }
 
-  // What a screen reader is told of the list.
+  // What a screen reader is told of the list: its values, and where head
+  // and tail point.
   function describe(list) {
-    const { forward, forwardLength: length } = list;
-    if (length === 0) {
+    const { forward } = list;
+    if (list.forwardLength === 0) {
       return "The list is empty: head and tail are both null.";
     }
-    const values = forward.map((node) => node.value);
-    const listed = length > forward.length
-      ? `${values.slice(0, forward.length / 2).join(", ")}, and ${format(length - forward.length)} more, then ` +
-        values.slice(forward.length / 2).join(", ")
-      : values.join(", ");
-    return `The list holds ${format(length)} ${length === 1 ? "node" : "nodes"}: ${listed}. ` +
-      `head points at ${values[0]}, tail at ${values[values.length - 1]}.`;
+    return `${describeList(list)} head points at ${forward[0].value}, tail at ${forward.at(-1).value}.`;
   }
 
   // Sizes `svg` for a drawing `width` wide: drawn at its size, or smaller to
@@ -200,10 +208,7 @@ const DlistDrawing = (() => {
       }
     });
     if (gap !== null) {
-      svg.append(make("g", { class: "gap", "data-hidden": gap.hidden },
-        make("rect", { x: gap.x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
-        make("text", { x: gap.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE,
-          "text-anchor": "middle" }, `… ${format(gap.hidden)} more …`)));
+      svg.append(gapBox(gap.x, gap.hidden));
     }
     chainArrows(svg, forward, places, gap, "next");
     chainArrows(svg, backward, places, gap, "prev");
@@ -308,10 +313,7 @@ const DlistDrawing = (() => {
     items.forEach((item, i) => {
       const place = places[i];
       if (item.gap) {
-        svg.append(make("g", { class: "gap", "data-hidden": item.gap },
-          make("rect", { x: place.x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
-          make("text", { x: place.x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
-            `… ${format(item.gap)} more …`)));
+        svg.append(gapBox(place.x, item.gap));
         // Out of the gap, into the nodes on either side, as the links run.
         if (items[i + 1]?.node) {
           svg.append(arrow("next", place.x + GAP_WIDTH, places[i + 1].x, NEXT_Y));
@@ -390,17 +392,8 @@ const DlistDrawing = (() => {
 
   // A pointer named `name` at x, down to the node at `address` or to null.
   function stopPointer(name, address, at, changed) {
-    const g = make("g", { class: `pointer ${name}${changed ? " changed" : ""}`, "data-name": name,
-      "data-target": address === null ? "null" : address });
-    g.append(make("text", { x: at, y: NAME_Y, "text-anchor": "middle" }, name));
-    const line = { x1: at, y1: POINTER_FROM, x2: at, "marker-end": "url(#arrow-pointer)" };
-    if (address !== null) {
-      g.append(make("line", { ...line, y2: TOP }));
-    } else {
-      g.append(make("line", { ...line, y2: TOP + NULL_POINTER }),
-        make("text", { class: "null", x: at, y: NULL_POINTER_Y, "text-anchor": "middle" }, "null"));
-    }
-    return g;
+    return pointerMark(name, at, address === null, { class: `pointer ${name}${changed ? " changed" : ""}`,
+      "data-name": name, "data-target": address === null ? "null" : address });
   }
 
   return { render, readBack, renderStop };

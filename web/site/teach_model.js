@@ -5,7 +5,8 @@
 
 /* exported DlistTeachModel */
 const DlistTeachModel = (() => {
-  // A number with its thousands grouped (1,234).
+  // A number with its thousands grouped (1,234). Not toLocaleString(): its
+  // first call loads the locale's number formats, some 50 ms.
   const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 
   // The list, as the program handed it over after a pass, in words: its
