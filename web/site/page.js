@@ -94,6 +94,7 @@
   const PASSES_KEPT = 1000;
 
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
   const feed = new TerminalFeed(MOST_COLUMNS, SCROLLBACK + ROWS + 100);
 
   let terminal = null;      // The terminal, once the widget has loaded.
@@ -124,7 +125,6 @@
       drawn: true,              // Whether that is what the drawing shows.
       previousHead: null,       // The value at the head before the last pass.
       passes: 0,                // Passes since the last announcement.
-      lastPass: null,           // The last of them: {read, change, list, deletedValue}.
       failure: "",              // Why the run failed.
       moduleMessages: [],       // What the module reported on its error stream.
       // Step mode (see stop()):
@@ -327,6 +327,11 @@
 
   // --- What the program calls on the page
 
+  // Whether step mode stops at a mark of `kind`, and whether predict mode
+  // asks its question there, in `thisRun`'s pass now.
+  const stepsAt = (thisRun, kind) => stepMode && !thisRun.finishing && (!kind.startsWith("listing") || listingSteps);
+  const asksAt = (thisRun, kind) => predicting && !thisRun.asked && FIRST_MARKS.has(kind);
+
   function pageFor(thisRun) {
     return {
       // Resolves with at most `room` bytes of typed text once there is a
@@ -371,9 +376,6 @@
         thisRun.drawn = false;
         if (list.read !== null) {
           thisRun.passes += 1;
-          thisRun.lastPass = { ...list, deletedValue: head };
-        }
-        if (list.read !== null) {
           passEnded(thisRun, list, head);
         }
         // Where the next pass's output starts.
@@ -403,17 +405,16 @@
         if (kind === "walkHop") {
           thisRun.hops += 1;
         }
-        return (stepMode && !thisRun.finishing && (!kind.startsWith("listing") || listingSteps)) ||
-          (predicting && !thisRun.asked && FIRST_MARKS.has(kind));
+        return stepsAt(thisRun, kind) || asksAt(thisRun, kind);
       },
 
       // The program is at a mark (see step_model.js): reads the list from
       // its memory, shows the stop, and resolves when the learner goes on.
       async stop(record) {
-        if (predicting && !thisRun.asked && FIRST_MARKS.has(record.kind)) {
+        if (asksAt(thisRun, record.kind)) {
           await ask(thisRun, record);
         }
-        if (!stepMode || thisRun.finishing || (record.kind.startsWith("listing") && !listingSteps)) {
+        if (!stepsAt(thisRun, record.kind)) {
           return;
         }
         await new Promise((resolve) => {
@@ -490,19 +491,17 @@
     }
   }
 
-  // A number with its thousands grouped (1,234). Not toLocaleString(): its
-  // first call loads the locale's number formats, some 50 ms.
   const { format, describeList, describePass, drawingOf, Bounded, isRight, whatItDid } = DlistTeachModel;
   const { parse: parseLink, make: makeLink, MOST_INPUT: MOST_LINK_INPUT } = DlistReplayLink;
 
   // Says what the passes since the last time did, once the program waits.
   function announce(thisRun) {
-    if (thisRun.passes === 0 || thisRun.lastPass === null) {
+    const last = thisRun.passHistory.items.at(-1);
+    if (thisRun.passes === 0 || last === undefined) {
       return;
     }
     const passes = thisRun.passes === 1 ? "" : `${format(thisRun.passes)} passes ran; the last: `;
-    const { sentence } = describePass(thisRun.lastPass, thisRun.lastPass.deletedValue);
-    announcer.textContent = `${passes}${sentence} ${describeList(thisRun.lastPass)}`;
+    announcer.textContent = `${passes}${last.sentence} ${describeList(last.list)}`;
     thisRun.passes = 0;
   }
 
@@ -591,12 +590,13 @@
       thisRun.history.clear();  // The first stop of a pass.
     }
     const file = fileOf(record.kind);
-    const line = sourceOf(file).codeAfter.get(record.line) ?? record.line;
+    const source = sourceOf(file);
+    const line = source.codeAfter.get(record.line) ?? record.line;
     const view = {
       kind: record.kind,
       file,
       line,
-      code: (DlistSources[file].split("\n")[line - 1] ?? "").replace(/\s*\/\/\s*NOLINT.*$/, "").trim(),
+      code: (source.textOf.get(line) ?? "").trim(),
       pointers: snapshot.pointers,
       nodes: snapshot.chains.flat().filter((node) => !node.freed),
       freed: snapshot.freed,
@@ -711,11 +711,17 @@
     return goOn(thisRun);
   }
 
+  // Tells the program `module` (if it has started) whether to stop at its
+  // marks at all: only step mode and predict mode need them.
+  function tellStopping(module) {
+    module?._dlist_set_stepping(stepMode || predicting ? 1 : 0);
+  }
+
   // Turns step mode on or off; off, a pass that is stopped runs on.
   function setStepping(on) {
     stepMode = on;
     stepBox.checked = on;
-    run.module?._dlist_set_stepping(stepMode || predicting ? 1 : 0);
+    tellStopping(run.module);
     if (!on) {
       pause();
       if (run.stopped !== null) {
@@ -980,7 +986,7 @@
   function collectForQuestion(thisRun, bytes) {
     const question = thisRun.question;
     if (question !== null && question.resume === undefined && question.output.length < (1 << 20)) {
-      question.output += new TextDecoder().decode(bytes);
+      question.output += decoder.decode(bytes);
     }
   }
 
@@ -1012,7 +1018,7 @@
   function setPredicting(on) {
     predicting = on;
     predictBox.checked = on;
-    run.module?._dlist_set_stepping(stepMode || predicting ? 1 : 0);
+    tellStopping(run.module);
     if (!on && run.question?.resume !== undefined) {
       answer(undefined);
     }
@@ -1024,7 +1030,7 @@
   // more than a link carries.
   function link() {
     const typed = run.discipline.record(MOST_LINK_INPUT);
-    if (typed === null || new TextEncoder().encode(typed).length > MOST_LINK_INPUT) {
+    if (typed === null || encoder.encode(typed).length > MOST_LINK_INPUT) {
       return null;
     }
     return makeLink(location.href.split("#")[0], typed, stepMode);
@@ -1107,7 +1113,7 @@
       canvas.getContext("2d").drawImage(image, 0, 0, canvas.width, canvas.height);
       canvas.toBlob((blob) => download(blob, "dlist-drawing.png"), "image/png");
     };
-    image.src = `data:image/svg+xml;base64,${btoa(String.fromCharCode(...new TextEncoder().encode(text)))}`;
+    image.src = `data:image/svg+xml;base64,${btoa(String.fromCharCode(...encoder.encode(text)))}`;
   }
 
   function exportText() {
@@ -1194,7 +1200,7 @@
           return undefined;
         }
         thisRun.module = module;
-        module._dlist_set_stepping(stepMode || predicting ? 1 : 0);
+        tellStopping(module);
         thisRun.state = "running";
         thisRun.sliceStart = performance.now();
         statusElement.textContent = "Running: type numbers and press Enter.";

@@ -23,11 +23,12 @@ const DlistStepModel = (() => {
   // directives, which are for the program and its tools, are left out;
   // the rest as written, with the line numbers of the file. `codeAfter`
   // gives, for a mark's line, the line it stops before: the next one shown
-  // that holds code.
+  // that holds code; `textOf` each shown line's text, by its number.
   function showSource(text) {
     const all = text.split("\n");
     const lines = [];
     const codeAfter = new Map();
+    const textOf = new Map();
     let marks = [];
     let inMark = false;
     all.forEach((line, i) => {
@@ -42,12 +43,13 @@ const DlistStepModel = (() => {
       }
       const shown = line.replace(LINT_END, "");
       lines.push({ number, text: shown });
+      textOf.set(number, shown);
       if (shown.trim() !== "" && !/^\s*\/\//.test(shown)) {
         marks.forEach((mark) => codeAfter.set(mark, number));
         marks = [];
       }
     });
-    return { lines, codeAfter };
+    return { lines, codeAfter, textOf };
   }
 
   // --- Reading a stop

@@ -36,10 +36,12 @@ describe("the sources as step mode shows them", () => {
   }
 
   test("a mark that runs onto a second line is left out whole", () => {
-    const { lines, codeAfter } = showSource("a();\n    DLIST_STOP(x, y,\n        z);\n    // A comment.\n    b();\n");
+    const { lines, codeAfter, textOf } = showSource("a();\n    DLIST_STOP(x, y,\n        z);\n    // A comment.\n    b();  // NOLINT(x)\n");
     assert.deepEqual(lines.map((line) => line.text), ["a();", "    // A comment.", "    b();", ""]);
     assert.equal(codeAfter.get(2), 5);
     assert.equal(codeAfter.get(3), 5);
+    assert.equal(textOf.get(5), "    b();", "the code a stop tells, without its lint directive");
+    assert.equal(textOf.has(2), false);
   });
 });
 
