@@ -47,6 +47,7 @@ const DlistLineDiscipline = (() => {
   const WORD_ERASE = 0x17;              // Ctrl-W
   const END_OF_FILE = 0x04;             // Ctrl-D
   const INTERRUPT = 0x03;               // Ctrl-C
+  const CONTROLS = new Set([CR, LF, ...ERASE, KILL, WORD_ERASE, END_OF_FILE, INTERRUPT]);  // See control().
 
   // Character widths as the terminal widget gives them (xterm.js's Unicode 6
   // tables): 0 for combining marks, 2 for East Asian wide characters, 1 for
@@ -160,6 +161,18 @@ const DlistLineDiscipline = (() => {
 
   // What the terminal is given to draw glyph `g`, `cells` wide.
   const drawn = (g, cells) => (g.shown === null ? " ".repeat(cells) : g.shown);
+
+  // What the terminal is given to draw `glyphs` [from, to), laid out as `lines`.
+  function drawnGlyphs(glyphs, lines, from, to) {
+    let echo = "";
+    for (let i = from; i < to; ++i) {
+      echo += drawn(glyphs[i], lines.widths[i]);
+    }
+    return echo;
+  }
+
+  // What `glyphs` give the program, as text.
+  const textOf = (glyphs) => glyphs.map((g) => g.text).join("");
 
   // Where each glyph of a line goes on screen, when the line starts at
   // `column` of row 0 (`columns` meaning that row is full, and the next
@@ -277,7 +290,7 @@ const DlistLineDiscipline = (() => {
     // the end of the input and Ctrl-C, and the line being typed. Up to
     // `most` characters; null beyond.
     record(most = Infinity) {
-      const text = this.typed + this.glyphs.map((g) => g.text).join("");
+      const text = this.typed + textOf(this.glyphs);
       return text.length > most ? null : text;
     }
 
@@ -384,8 +397,7 @@ const DlistLineDiscipline = (() => {
         if (codePoint === LF && afterCarriageReturn) {
           continue;
         }
-        if (codePoint === CR || codePoint === LF || ERASE.has(codePoint) || codePoint === KILL ||
-            codePoint === WORD_ERASE || codePoint === END_OF_FILE || codePoint === INTERRUPT) {
+        if (CONTROLS.has(codePoint)) {
           flush();
           echo += this.control(codePoint);
         } else {
@@ -549,7 +561,7 @@ const DlistLineDiscipline = (() => {
     // (Ctrl-D on a line with text).
     handOver(newline) {
       const line = { bytes: bytesOf(this.glyphs, newline), glyphs: this.glyphs, newline, drawn: this.shown };
-      this.note(this.glyphs.map((g) => g.text).join("") + (newline ? "\n" : "\x04"));
+      this.note(textOf(this.glyphs) + (newline ? "\n" : "\x04"));
       let echo = "";
       if (this.shown) {
         const lines = this.layout();
@@ -625,10 +637,7 @@ const DlistLineDiscipline = (() => {
     // is (where glyph `from` starts, or the end of the row before if it
     // wraps). A full screen scrolls up under the rows drawn below it.
     print(from, to, lines) {
-      let echo = "";
-      for (let i = from; i < to; ++i) {
-        echo += drawn(this.glyphs[i], lines.widths[i]);
-      }
+      const echo = drawnGlyphs(this.glyphs, lines, from, to);
       if (to > from) {
         const last = to - 1;
         this.place = { row: lines.rows[last], column: lines.columns[last] + lines.widths[last] };
@@ -680,10 +689,7 @@ const DlistLineDiscipline = (() => {
     // The echo of a whole line typed ahead, drawn when the program reads it.
     echoWhole(glyphs, newline) {
       const lines = this.layout(glyphs);
-      let echo = "";
-      for (let i = 0; i < glyphs.length; ++i) {
-        echo += drawn(glyphs[i], lines.widths[i]);
-      }
+      const echo = drawnGlyphs(glyphs, lines, 0, glyphs.length);
       if (newline) {
         this.lineWidth = 0;
         return `${echo}\r\n`;

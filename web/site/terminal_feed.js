@@ -60,8 +60,13 @@ const DlistTerminalFeed = (() => {
       return [this.bytes.subarray(this.start, this.start + first), this.bytes.subarray(0, this.size - first)];
     }
 
-    // A ring of `capacity` holding the same bytes.
-    grown(capacity) {
+    // A ring holding the same bytes with room for `wanted` of them: its
+    // capacity doubled until it has, but not past `most`.
+    grownFor(wanted, most = Infinity) {
+      let capacity = this.bytes.length;
+      while (capacity < wanted && capacity < most) {
+        capacity = Math.min(2 * capacity, most);
+      }
       const ring = new Ring(capacity);
       for (const piece of this.pieces()) {
         ring.append(piece);
@@ -128,11 +133,7 @@ const DlistTerminalFeed = (() => {
         this.trim(bytes);
       }
       if (this.ring.size + bytes.length > this.ring.capacity) {
-        let capacity = this.ring.capacity;
-        while (capacity < this.ring.size + bytes.length) {
-          capacity *= 2;
-        }
-        this.ring = this.ring.grown(capacity);
+        this.ring = this.ring.grownFor(this.ring.size + bytes.length);
       }
       this.ring.append(bytes);
     }
@@ -234,11 +235,7 @@ const DlistTerminalFeed = (() => {
       }
       const wanted = this.ring.size + bytes.length;
       if (wanted > this.ring.capacity && this.ring.capacity < this.limit) {
-        let capacity = this.ring.capacity;
-        while (capacity < wanted && capacity < this.limit) {
-          capacity = Math.min(2 * capacity, this.limit);
-        }
-        this.ring = this.ring.grown(capacity);
+        this.ring = this.ring.grownFor(wanted, this.limit);
       }
       const over = this.ring.size + bytes.length - this.ring.capacity;
       if (over > 0) {
