@@ -28,6 +28,17 @@ async function keys(page, ...presses) {
   await settle(page);
 }
 
+// Presses Enter on Start again, which has the focus: a new run starts, and
+// waits for input with nothing of the last one in its output.
+async function startAgain(page) {
+  await page.keyboard.press("Enter");
+  await settle(page);
+  assert.equal(await read(page, "state"), "running");
+  const output = await read(page, "output");
+  assert.ok(output.endsWith("......"), "at its first prompt");
+  assert.equal(output, native("").output.slice(0, output.length));
+}
+
 // The terminal's row that holds the last prompt, as shown.
 async function promptRow(page) {
   const rows = (await read(page, "screen")).split("\n");
@@ -100,9 +111,7 @@ describe("the keyboard in the terminal", () => {
     assert.doesNotMatch(await read(page, "output"), /And now the list contents/);
     assert.match(await page.locator("#status").textContent(), /interrupted \(Ctrl-C\)/);
     assert.equal(await page.evaluate(() => document.activeElement.id), "restart");
-    await page.keyboard.press("Enter");
-    await settle(page);
-    assert.equal(await read(page, "state"), "running");
+    await startAgain(page);
     await done(page);
   });
 
@@ -203,9 +212,7 @@ describe("every reader", () => {
     await page.focus("#terminal textarea");
     await page.keyboard.press("Escape");
     assert.deepEqual(await tab(page), { id: "restart", outline: true });
-    await page.keyboard.press("Enter");
-    await settle(page);
-    assert.equal(await read(page, "state"), "running");
+    await startAgain(page);
     await done(page);
   });
 

@@ -39,6 +39,16 @@ async function stopsOfThePass(page) {
   return stops;
 }
 
+// The stops of `typed`'s pass, with a list of `length` nodes (10, 20, ...)
+// before it: {values, page, stops, kinds}.
+async function passOnList(length, typed) {
+  const values = Array.from({ length }, (_, i) => 10 * (i + 1));
+  const page = await openWith(values);
+  await type(page, typed);
+  const stops = await stopsOfThePass(page);
+  return { values, page, stops, kinds: stops.map((stop) => stop.kind) };
+}
+
 // The head chain of a stop's nodes: from head, along next, as drawn.
 function headChain(stop) {
   const byAddress = new Map(stop.nodes.map((node) => [node.address, node]));
@@ -93,11 +103,7 @@ const CODE = {
 describe("appending, stopped at every step", () => {
   for (const length of [0, 1, 2, 5]) {
     test(`to a list of ${length}`, async () => {
-      const values = Array.from({ length }, (_, i) => 10 * (i + 1));
-      const page = await openWith(values);
-      await type(page, "99\n");
-      const stops = await stopsOfThePass(page);
-      const kinds = stops.map((stop) => stop.kind);
+      const { values, page, stops, kinds } = await passOnList(length, "99\n");
       const expected = length === 0
         ? ["checkHead", "handOverToAddToHead", "makeFirstNode", "checkOldHead", "setTailToNew", "setHeadToNew",
           "addToHeadReturns"]
@@ -149,11 +155,7 @@ describe("appending, stopped at every step", () => {
 describe("deleting the first node, stopped at every step", () => {
   for (const length of [0, 1, 2, 3]) {
     test(`of a list of ${length}`, async () => {
-      const values = Array.from({ length }, (_, i) => 10 * (i + 1));
-      const page = await openWith(values);
-      await type(page, "-2\n");
-      const stops = await stopsOfThePass(page);
-      const kinds = stops.map((stop) => stop.kind);
+      const { values, page, stops, kinds } = await passOnList(length, "-2\n");
       if (length === 0) {
         assert.deepEqual(kinds, ["checkHeadToDelete", "nothingToDelete"]);
         assert.deepEqual(stops.map((stop) => [stop.pointers.head, stop.pointers.tail]), [[null, null], [null, null]]);
