@@ -49,11 +49,12 @@ async function openPage(context, url) {
   return { page, shown };
 }
 
-// The drawing of a list of `length` nodes, given as the program gives it: the
-// ends of both chains, at most six nodes each.
+// The drawing of a list of `length` nodes, given as the program gives it:
+// each chain whole up to nine nodes, else its first four and its last four.
 async function drawingTime(page, length) {
   return page.evaluate((n) => {
-    const ends = Array.from({ length: Math.min(n, 12) }, (_, i) => (i < 6 ? i + 1 : n - 11 + i));
+    const ends = n <= 9 ? Array.from({ length: n }, (_, i) => i + 1)
+      : Array.from({ length: 8 }, (_, i) => (i < 4 ? i + 1 : n - 7 + i));
     const nodes = ends.map((value) => ({ id: value * 16, value }));
     const list = { forward: nodes, backward: [...nodes].reverse(), forwardLength: n, backwardLength: n, change: 1 };
     const svg = document.getElementById("drawing");
@@ -64,9 +65,8 @@ async function drawingTime(page, length) {
       svg.getBBox();  // Have the layout done, as the screen will.
       times.push(performance.now() - start);
     }
-    times.sort((a, b) => a - b);
-    return times[100];
-  }, length);
+    return times;
+  }, length).then(median);
 }
 
 function siteSize(folder) {
@@ -149,9 +149,8 @@ async function passesWithHistory(page, count) {
       await window.dlist.settled();
       times.push(performance.now() - start);
     }
-    times.sort((a, b) => a - b);
-    return times[Math.floor(times.length / 2)];
-  }, count);
+    return times;
+  }, count).then(median);
 }
 
 // The first prompt and the paste of 1,000 numbers of two sites, in turns
@@ -210,9 +209,8 @@ function stopTime(page, length) {
     }
     await window.dlist.finish();
     await window.dlist.stepping(false);
-    times.sort((a, b) => a - b);
-    return times[Math.floor(times.length / 2)];
-  }, length);
+    return times;
+  }, length).then(median);
 }
 
 // Pastes a line of `count` numbers into the page and waits until it has
