@@ -109,6 +109,7 @@
     return {
       state: "starting",        // Then running, and at last ended, interrupted, failed or replaced.
       module: null,
+      layout: null,             // Where a node keeps its fields in the module's memory (see describeNodes()).
       output: new TextRecord(OUTPUT_KEPT),
       notices: new TextRecord(NOTICES_KEPT),
       discipline: new LineDiscipline(terminal ? terminal.cols : MOST_COLUMNS),
@@ -123,7 +124,6 @@
       settlers: [],             // Resolve the promises settled() gave.
       drawing: null,            // The list as the program last handed it over.
       drawn: true,              // Whether that is what the drawing shows.
-      previousHead: null,       // The value at the head before the last pass.
       passes: 0,                // Passes since the last announcement.
       failure: "",              // Why the run failed.
       moduleMessages: [],       // What the module reported on its error stream.
