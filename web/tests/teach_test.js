@@ -60,6 +60,8 @@ describe("replay links", () => {
     assert.equal(await page.isChecked("#step-mode"), true);
     assert.equal((await read(page, "current")).kind, "checkHead");
     await page.click("#copy-link");
+    // The copy is asynchronous: its message comes once the clipboard has it.
+    await page.waitForFunction(() => document.getElementById("link-message").textContent !== "");
     assert.equal(await page.locator("#link-message").textContent(), "The link is copied.");
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${started.server.url}#input=5%0A&step`);
     await done(page);
