@@ -39,6 +39,13 @@ async function startAgain(page) {
   assert.equal(output, native("").output.slice(0, output.length));
 }
 
+// Waits until the terminal's rows on screen show `text`: the widget draws
+// them at its next frame, after the page has settled.
+async function rowsShow(page, text) {
+  await page.waitForFunction((shown) => [...document.querySelectorAll(".xterm-rows span")]
+    .some((span) => span.textContent.includes(shown)), text);
+}
+
 // The terminal's row that holds the last prompt, as shown.
 async function promptRow(page) {
   const rows = (await read(page, "screen")).split("\n");
@@ -118,6 +125,7 @@ describe("the keyboard in the terminal", () => {
   test("the notices are shown in a colour of their own, the program's output in the terminal's", async () => {
     const page = await open(started.browser, started.server.url);
     await type(page, "five\n");
+    await rowsShow(page, "not a number");
     const colours = await page.evaluate(() => {
       const spans = [...document.querySelectorAll(".xterm-rows span")];
       const colour = (text) => getComputedStyle(spans.find((span) => span.textContent.includes(text))).color;
@@ -141,6 +149,7 @@ describe("pasting", () => {
     assert.match(screen, /---List looking from the head-------\n1\n/, "the screen was not cleared");
     assert.ok(screen.includes("......^[[2J^[[H^[[31mREDM-^[2J^[[?2004h^[]0;title^GM-^]0;xM-^\\"), "shown in caret notation");
     assert.equal(await modes(), before, "the terminal's modes");
+    await rowsShow(page, "REDM-^[2J");  // Drawn, so that its colour can be seen.
     const red = await page.evaluate(() => [...document.querySelectorAll(".xterm-rows span")]
       .some((span) => /xterm-fg-1\b/.test(span.className)));
     assert.equal(red, false, "nothing turned red");
