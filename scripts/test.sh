@@ -19,12 +19,13 @@
 #    the same bytes as dlist;
 #  - sanitize/: clang with AddressSanitizer and UndefinedBehaviorSanitizer,
 #    assertions on: every test again and a bounded run of each fuzzer; then
-#    clang-tidy, by .clang-tidy, over src/ and tests/;
+#    clang-tidy, by .clang-tidy, over the core, the console and tests/;
 #  - libcxx/: clang against libc++, standing in for macOS's standard library,
 #    with GoogleTest built from its sources;
 #  - windows/: a static dlist.exe cross-built with mingw-w64, tested under Wine;
 #  - web/: the web edition built with Emscripten, tested in headless
-#    Chromium, and its JavaScript checked by ESLint.
+#    Chromium, and its JavaScript checked by ESLint; then clang-tidy over
+#    its C++ (src/web/), as Emscripten compiles it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -159,13 +160,22 @@ UBSAN_OPTIONS=print_stacktrace=1 \
     build_and_test sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDLIST_ASSERT=ON \
         -DDLIST_SANITIZE=ON -DDLIST_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-step "clang-tidy"
-log=build-tests/sanitize/clang-tidy.log
-run-clang-tidy -quiet -p build-tests/sanitize -j "$jobs" "$PWD/(src|tests)/" >"$log" 2>&1 || {
-    grep -E -A3 "(warning|error): " "$log" || tail -n 40 "$log"
-    echo "clang-tidy found problems; the whole report is in $log" >&2
-    exit 1
+# Runs clang-tidy, by .clang-tidy, over the files under the folders that
+# match $2, as the build folder build-tests/$1 compiles them; the arguments
+# after those go to it.
+tidy() {
+    local folder=build-tests/$1 files=$2
+    shift 2
+    local log=$folder/clang-tidy.log
+    run-clang-tidy -quiet -p "$folder" -j "$jobs" "$@" "$PWD/$files/" >"$log" 2>&1 || {
+        grep -E -A3 "(warning|error): " "$log" || tail -n 40 "$log"
+        echo "clang-tidy found problems; the whole report is in $log" >&2
+        exit 1
+    }
 }
+
+step "clang-tidy"
+tidy sanitize "(src/core|src/console|tests)"
 
 step "libc++ build"
 build_and_test libcxx -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -175,6 +185,19 @@ step "Windows build under Wine"
 build_and_test windows --toolchain cmake/mingw-w64-x86_64.cmake -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
 
 step "web edition in Chromium"
-configure_with=emcmake build_and_test web -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist"
+configure_with=emcmake build_and_test web -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist" \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+step "clang-tidy of the web front end"
+# As Emscripten's compiler sees it: its target, its system headers, its
+# definitions (the flags that only its own code generator takes left out).
+emscripten_flags=()
+for flag in $(em++ --cflags); do
+    case $flag in
+        -mllvm | -combiner-global-alias-analysis=* | -enable-emscripten-sjlj | -disable-lsr) ;;
+        *) emscripten_flags+=("-extra-arg=$flag") ;;
+    esac
+done
+tidy web src/web "${emscripten_flags[@]}"
 
 step "done in $((SECONDS - started)) s"

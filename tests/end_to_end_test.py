@@ -24,6 +24,7 @@ except ImportError:
 import select
 import shlex
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -42,6 +43,25 @@ SEPARATOR = b"\n\n" + b"*" * 51 + b"\n"
 CLOSING = b"And now the list contents: \n"
 FAREWELL = b"\n\nInput any symbol and press'ENTER' to escape...\n"
 PATIENCE = 60  # Seconds to wait for a program that should end at once.
+
+
+def without_debug_information(path):
+    """The bytes of the program at `path`: of an ELF file, its sections but
+    those of debug information; of any other, the whole file."""
+    with open(path, "rb") as program:
+        data = program.read()
+    if data[:6] != b"\x7fELF\x02\x01":  # Other than 64-bit little-endian ELF.
+        return data
+    table, = struct.unpack_from("<Q", data, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", data, 0x3A)
+    sections = [struct.unpack_from("<IIQQQQ", data, table + i * entry_size) for i in range(count)]
+    names_at = sections[names_index][4]
+    kept = []
+    for name, kind, _, _, offset, size in sections:
+        label = data[names_at + name:data.index(b"\0", names_at + name)]
+        if kind != 8 and not label.startswith(b".debug"):  # 8: no bits in the file.
+            kept.append(data[offset:offset + size])
+    return b"".join(kept)
 
 
 def listing(values):
@@ -118,15 +138,21 @@ class PipeTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
 
     def test_the_console_program_holds_nothing_of_step_mode(self):
-        # The marks of steps.h are nothing outside the web edition: no
-        # names of them, nor the hook they would call, are in the program.
-        with open(DLIST, "rb") as program:
-            code = program.read()
-        for name in (b"walkHop", b"listingForwardHop", b"dlist_set_stepping", b"steps7enabled"):
+        # The marks of steps.h are discarded outside the web edition: no
+        # names of their kinds, nor the hook they would call, are in the
+        # program (its debug information, which names every type the
+        # sources mention, aside).
+        code = without_debug_information(DLIST)
+        for name in (b"walkHop\0", b"listingForwardHop\0", b"dlist_set_stepping", b"7setHook", b"10registered"):
             self.assertNotIn(name, code)
 
     def test_help_version_and_other_arguments(self):
-        usage = b"Usage: dlist [--help | --version]\n"
+        usage = (b"Usage: dlist [--help | --version]\n"
+                 b"Builds a doubly linked list of the whole numbers typed on standard input and,\n"
+                 b"after each, lists it read from its head and from its tail. A number is\n"
+                 b"appended, -2 deletes the first node, and -1 (or the end of the input) ends\n"
+                 b"the input; the list is shown a last time, and dlist waits for one more\n"
+                 b"character. See dlist(1).\n")
         for arguments, status, stdout, stderr in [
             (["--help"], 0, usage, b""),
             (["--version"], 0, b"dlist ", b""),
@@ -221,6 +247,9 @@ class ConsoleFailureTest(unittest.TestCase):
                 self.assertReported(self.run_silent(stdout=full), b"the output could not be written")
             with self.subTest("a full device, with input"):
                 self.assertReported(run(b"1 2\n-1\nx\n", stdout=full), b"the output could not be written")
+            for arguments in (["--help"], ["--version"]):
+                with self.subTest("a full device", arguments=arguments):
+                    self.assertReported(run(None, arguments=arguments, stdout=full), b"the output could not be written")
         with self.subTest("closed"):
             self.assertReported(self.run_silent(redirections=">&-"), b"the output could not be written")
 

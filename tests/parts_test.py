@@ -1,6 +1,6 @@
 """The program's three parts and the way their dependencies run: the core
 (src/core/) includes only its own headers; the console front end
-(src/console/) and the web front end (web/) include their own and the
+(src/console/) and the web front end (src/web/) include their own and the
 core's, never each other's.
 
 Usage: parts_test.py --source=DIR [unittest options]
@@ -18,7 +18,7 @@ SOURCE = ""
 PARTS = {
     "src/core": ["src/core"],
     "src/console": ["src/console", "src/core"],
-    "web": ["web", "src/core"],
+    "src/web": ["src/web", "src/core"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

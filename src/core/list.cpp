@@ -16,17 +16,17 @@ void List::addToHead(std::int32_t value)
     DLIST_STEP_VALUE(makeFirstNode, value);
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
     Node* const node = new Node{value, head, nullptr};
-    DLIST_STEP(checkOldHead, {"node", node});
+    DLIST_STEP(checkOldHead, node);
     if (head != nullptr) {
-        DLIST_STEP(linkOldHeadBack, {"node", node});
+        DLIST_STEP(linkOldHeadBack, node);
         head->prev = node;
     } else {
-        DLIST_STEP(setTailToNew, {"node", node});
+        DLIST_STEP(setTailToNew, node);
         tail = node;
     }
-    DLIST_STEP(setHeadToNew, {"node", node});
+    DLIST_STEP(setHeadToNew, node);
     head = node;
-    DLIST_STEP(addToHeadReturns, {"node", node});
+    DLIST_STEP(addToHeadReturns, node);
 }
 
 void List::addToTail(std::int32_t value)
@@ -40,19 +40,19 @@ void List::addToTail(std::int32_t value)
     DLIST_STEP(makeLastNode);
     // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): as in addToHead().
     Node* const node = new Node{value, nullptr, nullptr};
-    DLIST_STEP(walkStart, {"node", node});
+    DLIST_STEP(walkStart, node);
     Node* last = head;
     while (last->next != nullptr) {
-        DLIST_STEP(walkHop, {"node", node}, {"last", last});
+        DLIST_STEP(walkHop, node, last);
         last = last->next;
     }
-    DLIST_STEP(linkLastToNew, {"node", node}, {"last", last});
+    DLIST_STEP(linkLastToNew, node, last);
     last->next = node;
-    DLIST_STEP(linkNewToLast, {"node", node}, {"last", last});
+    DLIST_STEP(linkNewToLast, node, last);
     node->prev = last;
-    DLIST_STEP(setTail, {"node", node}, {"last", last});
+    DLIST_STEP(setTail, node, last);
     tail = node;
-    DLIST_STEP(addToTailReturns, {"node", node}, {"last", last});
+    DLIST_STEP(addToTailReturns, node, last);
 }
 
 void List::deleteFromHead() noexcept
@@ -64,21 +64,21 @@ void List::deleteFromHead() noexcept
     }
     DLIST_STEP(takeSecond);
     Node* const second = head->next;
-    DLIST_STEP(checkSecond, {"second", second});
+    DLIST_STEP(checkSecond, second);
     if (second != nullptr) {
-        DLIST_STEP(clearSecondsPrev, {"second", second});
+        DLIST_STEP(clearSecondsPrev, second);
         second->prev = nullptr;
     }
-    DLIST_STEP(freeFirst, {"second", second});
+    DLIST_STEP(freeFirst, second);
     delete head;  // NOLINT(cppcoreguidelines-owning-memory): the list owns its nodes through plain links.
-    DLIST_STEP(moveHead, {"second", second});
+    DLIST_STEP(moveHead, second);
     head = second;
-    DLIST_STEP(checkEmpty, {"second", second});
+    DLIST_STEP(checkEmpty, second);
     if (head == nullptr) {
-        DLIST_STEP(clearTail, {"second", second});
+        DLIST_STEP(clearTail, second);
         tail = nullptr;
     }
-    DLIST_STEP(deleteFromHeadReturns, {"second", second});
+    DLIST_STEP(deleteFromHeadReturns, second);
 }
 
 void List::deleteFromTail() noexcept

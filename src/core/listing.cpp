@@ -213,8 +213,7 @@ public:
         char* const entries = memo_.entries();
         // The marks of the walk (steps.h): it does not know the list's ends.
         [[maybe_unused]] constexpr bool forward = step > 0;
-        DLIST_STOP(forward ? steps::At::listingForwardStart : steps::At::listingBackwardStart, nullptr, nullptr,
-            {"node", node});
+        DLIST_STOP(forward ? steps::At::listingForwardStart : steps::At::listingBackwardStart, nullptr, nullptr, node);
         bool more = true;
         while (more) {
             // The values that surely fit before the room is full.
@@ -233,8 +232,8 @@ public:
                 }
                 *pos++ = ',';
                 *pos++ = ' ';
-                DLIST_STOP(forward ? steps::At::listingForwardHop : steps::At::listingBackwardHop, nullptr, nullptr,
-                    {"node", node});
+                DLIST_STOP(
+                    forward ? steps::At::listingForwardHop : steps::At::listingBackwardHop, nullptr, nullptr, node);
                 node = following;
                 if constexpr (step > 0) {
                     ++at;
@@ -243,8 +242,7 @@ public:
                 }
             }
         }
-        DLIST_STOP(
-            forward ? steps::At::listingForwardEnd : steps::At::listingBackwardEnd, nullptr, nullptr, {"node", node});
+        DLIST_STOP(forward ? steps::At::listingForwardEnd : steps::At::listingBackwardEnd, nullptr, nullptr, node);
         assert(pos < end_);
         *pos++ = '\n';
         pos_ = spill(pos);

@@ -2,25 +2,33 @@
 // each statement that reads or changes a pointer or a node, to show them
 // working: the web edition's step mode.
 //
-// A mark stands on its own line before the statement it stops at, and names
-// what that statement does:
+// A mark stands on its own line before the statement it stops at, names
+// what that statement does, and names each of the operation's own pointers
+// once, as they are:
 //
-//     DLIST_STEP(walkHop, {"node", node}, {"last", last});
+//     DLIST_STEP(walkHop, node, last);
 //     last = last->next;
 //
-// with the operation's own pointers as they are; an operation's first mark
-// also gives the value it adds (DLIST_STEP_VALUE). Unless the build sets
-// DLIST_STEPS (only the web build does), a mark is nothing at all; where it
-// is set, a mark costs a test of one flag until the front end turns
-// stepping on.
+// An operation's first mark also gives the value it adds (DLIST_STEP_VALUE).
+//
+// Every build compiles a mark's arguments, so a mark that names a pointer
+// that is not there fails to build everywhere. Only a build that sets
+// DLIST_STEPS to 1 keeps the marks: there a mark calls the hook that a front
+// end registers at run time (setHook), and costs a test of one pointer while
+// none is registered. Elsewhere the marks are discarded statements, and the
+// program holds no stepping code at all.
 #ifndef DLIST_STEPS_H
 #define DLIST_STEPS_H
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 
 // What a statement at a mark does, in the order the marks stand in
 // list.cpp and listing.cpp: one list, for the names and the front end's
 // names of them alike.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the marks must know their
-// line, and be nothing where there is no front end to stop.
+// line and the names of the pointers they hand over.
 #define DLIST_STEP_KINDS(X)                                                                                            \
     X(makeFirstNode)                                                                                                   \
     X(checkOldHead)                                                                                                    \
@@ -54,16 +62,18 @@
     X(listingBackwardHop)                                                                                              \
     X(listingBackwardEnd)
 
-#if DLIST_STEPS
-
-#include <cstdint>
-#include <initializer_list>
-
 namespace dlist {
 
 struct Node;
 
 namespace steps {
+
+// Whether this build keeps the marks.
+#ifdef DLIST_STEPS
+inline constexpr bool compiled = DLIST_STEPS != 0;
+#else
+inline constexpr bool compiled = false;
+#endif
 
 // What the statement after a mark does.
 enum class At : int {
@@ -72,39 +82,74 @@ enum class At : int {
 #undef DLIST_STEP_KIND
 };
 
+// The kinds' names, by their number: what a front end calls them.
+inline constexpr std::array names = {
+#define DLIST_STEP_NAME(name) #name,
+    DLIST_STEP_KINDS(DLIST_STEP_NAME)
+#undef DLIST_STEP_NAME
+};
+
 // One of the operation's own pointers: its name, and where it points.
 struct Pointer {
     const char* name;
     const Node* node;
 };
 
-// Whether the front end stops at the marks now.
-extern bool enabled;
+// A mark reached: what the statement after it does, its line, the list's
+// ends, `head` and `tail` (null where the mark cannot know them: the
+// listing's), the operation's own pointers, and the value the operation
+// adds (null if none, or after its first mark).
+struct Stop {
+    At at{};
+    int line = 0;
+    const Node* head = nullptr;
+    const Node* tail = nullptr;
+    std::initializer_list<Pointer> pointers;
+    const std::int32_t* value = nullptr;
+};
 
-// Stops at the mark on `line` before a statement that does `at`, with the
-// list's ends, `head` and `tail` (null when the mark cannot know it), the
-// operation's `pointers`, and the value it adds (null if none); returns
-// when the front end goes on. Defined by the front end.
-void stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers,
-    const std::int32_t* value);
+// What the marks call: it returns when the front end goes on.
+using Hook = void (*)(const Stop& stop);
+
+// The hook registered now, or null.
+inline Hook& registered() noexcept
+{
+    static Hook hook = nullptr;
+    return hook;
+}
+
+// Makes the marks call `hook` from now on; with null, they call nothing.
+inline void setHook(Hook hook) noexcept
+{
+    registered() = hook;
+}
 
 }  // namespace steps
 }  // namespace dlist
 
-// A mark with the list's ends, `head` and `tail`, as it names them, and the
-// address of the value the operation adds, or nullptr.
+// Each pointer named once: {"node", node}, {"last", last}; up to three.
+#define DLIST_STEP_POINTER(pointer)                                                                                    \
+    ::dlist::steps::Pointer                                                                                            \
+    {                                                                                                                  \
+#pointer, pointer                                                                                              \
+    }
+#define DLIST_STEP_POINTERS(...) __VA_OPT__(DLIST_STEP_POINTERS_1(__VA_ARGS__))
+#define DLIST_STEP_POINTERS_1(pointer, ...) DLIST_STEP_POINTER(pointer) __VA_OPT__(, DLIST_STEP_POINTERS_2(__VA_ARGS__))
+#define DLIST_STEP_POINTERS_2(pointer, ...) DLIST_STEP_POINTER(pointer) __VA_OPT__(, DLIST_STEP_POINTERS_3(__VA_ARGS__))
+#define DLIST_STEP_POINTERS_3(pointer) DLIST_STEP_POINTER(pointer)
+
+// A mark with the list's ends, `head` and `tail`, as it names them, the
+// address of the value the operation adds, or nullptr, and the pointers.
+// Where the marks are not kept, the statement is discarded: compiled, and
+// never run or emitted.
 #define DLIST_STOP_WITH(at, head, tail, value, ...)                                                                    \
     do {                                                                                                               \
-        if (::dlist::steps::enabled) {                                                                                 \
-            ::dlist::steps::stop(at, __LINE__, head, tail, {__VA_ARGS__}, value);                                      \
+        if constexpr (::dlist::steps::compiled) {                                                                      \
+            if (const ::dlist::steps::Hook dlistHook = ::dlist::steps::registered(); dlistHook != nullptr) {           \
+                dlistHook(::dlist::steps::Stop{at, __LINE__, head, tail, {DLIST_STEP_POINTERS(__VA_ARGS__)}, value});  \
+            }                                                                                                          \
         }                                                                                                              \
     } while (false)
-
-#else
-
-#define DLIST_STOP_WITH(at, head, tail, value, ...) static_cast<void>(0)
-
-#endif
 
 // A mark with the list's ends, `head` and `tail`, as it names them.
 #define DLIST_STOP(at, head, tail, ...) DLIST_STOP_WITH(at, head, tail, nullptr, __VA_ARGS__)

@@ -60,8 +60,8 @@ protected:
     int_type underflow() override;
 
 private:
-    std::array<char, 4096> buffer_;  // Typed text not yet read.
-    WaitRoom& room_;                 // Where a wait for typed text takes its room.
+    std::array<char, 4096> buffer_{};  // Typed text not yet read.
+    WaitRoom& room_;                   // Where a wait for typed text takes its room.
 };
 
 // What is written to one of the page's streams: gathered here and handed to
@@ -81,8 +81,8 @@ private:
     // Hands the gathered text to the page.
     void handOver();
 
-    Stream stream_;                       // Which stream of the page this is.
-    std::array<char, 64 * 1024> buffer_;  // Text not yet handed over.
+    Stream stream_;                         // Which stream of the page this is.
+    std::array<char, 64 * 1024> buffer_{};  // Text not yet handed over.
 };
 
 // Gives the page its thread back for a moment if it asks for it: to draw,

@@ -11,23 +11,10 @@
 #include <initializer_list>
 
 #include "node.h"
+#include "page_steps.h"
 #include "page_streams.h"
-#include "web_steps.h"
-
-namespace dlist::steps {
-
-bool enabled = false;
-
-}  // namespace dlist::steps
 
 namespace {
-
-// The names of the marks' kinds, by their number, for the page.
-constexpr std::array kindNames = {
-#define DLIST_STEP_NAME(name) #name,
-    DLIST_STEP_KINDS(DLIST_STEP_NAME)
-#undef DLIST_STEP_NAME
-};
 
 // Where the program waits at a stop: the room of the run's waits.
 dlist::web::WaitRoom* stopRoom = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
@@ -66,28 +53,44 @@ EM_JS(void, describeNodes, (int size, int valueAt, int nextAt, int prevAt), {
 
 }  // namespace
 
-void dlist::steps::stop(At at, int line, const Node* head, const Node* tail, std::initializer_list<Pointer> pointers,
-    const std::int32_t* value)
+namespace dlist::web {
+namespace {
+
+// Whether the page asked for the stops, and the run that may stop.
+bool stepping = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+// Shows the stop on the page, if the page stops at a mark of its kind now,
+// and returns when the learner goes on: the hook the marks call while
+// stepping is on. (In namespace dlist, as Asyncify's list of what may wait
+// asks.)
+void stopOnThePage(const steps::Stop& stop)
 {
-    const char* const kind = kindNames.at(static_cast<std::size_t>(at));
-    if (stopRoom == nullptr || pageStopsAt(kind) == 0) {
+    const char* const kind = steps::names.at(static_cast<std::size_t>(stop.at));
+    if (pageStopsAt(kind) == 0) {
         return;
     }
-    static_assert(sizeof(Pointer) == 2 * sizeof(void*));
-    stopRoom->around(
-        [&] { return stopOnPage(kind, line, head, tail, pointers.begin(), static_cast<int>(pointers.size()), value); });
+    static_assert(sizeof(steps::Pointer) == 2 * sizeof(void*));
+    stopRoom->around([&] {
+        return stopOnPage(kind, stop.line, stop.head, stop.tail, stop.pointers.begin(),
+            static_cast<int>(stop.pointers.size()), stop.value);
+    });
 }
 
-namespace dlist::web {
+// Registers the hook while the page asks for the stops and a run may stop.
+void registerHook()
+{
+    steps::setHook(stepping && stopRoom != nullptr ? &stopOnThePage : nullptr);
+}
+
+}  // namespace
 
 void stepWithin(WaitRoom* room)
 {
     stopRoom = room;
     if (room != nullptr) {
         describeNodes(sizeof(Node), offsetof(Node, value), offsetof(Node, next), offsetof(Node, prev));
-    } else {
-        steps::enabled = false;
     }
+    registerHook();
 }
 
 }  // namespace dlist::web
@@ -95,5 +98,6 @@ void stepWithin(WaitRoom* room)
 // Turns the stops on or off; the page calls it.
 extern "C" EMSCRIPTEN_KEEPALIVE void dlist_set_stepping(int on)
 {
-    dlist::steps::enabled = on != 0;
+    dlist::web::stepping = on != 0;
+    dlist::web::registerHook();
 }

@@ -107,6 +107,7 @@ void PageOutputBuffer::handOver()
 {
     if (pptr() != pbase()) {
         handToPage(stream_ == Stream::output ? 0 : 1, pbase(), static_cast<int>(pptr() - pbase()));
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): as in the constructor.
         setp(buffer_.data(), buffer_.data() + buffer_.size());
     }
 }

@@ -1,6 +1,6 @@
-// The web entry's side of step mode (steps.cpp).
-#ifndef DLIST_WEB_STEPS_H
-#define DLIST_WEB_STEPS_H
+// The web entry's side of step mode (page_steps.cpp).
+#ifndef DLIST_WEB_PAGE_STEPS_H
+#define DLIST_WEB_PAGE_STEPS_H
 
 namespace dlist::web {
 
@@ -13,4 +13,4 @@ void stepWithin(WaitRoom* room);
 
 }  // namespace dlist::web
 
-#endif  // DLIST_WEB_STEPS_H
+#endif  // DLIST_WEB_PAGE_STEPS_H

@@ -10,9 +10,9 @@
 
 #include "dialogue.h"
 #include "node.h"
+#include "page_steps.h"
 #include "page_streams.h"
 #include "reader.h"
-#include "web_steps.h"
 
 namespace {
 
@@ -43,15 +43,18 @@ struct Chain {
     std::array<std::int32_t, 2 * wholeChain> links{};  // Id, value, id, value, ...
     int shown = 0;                                     // How many nodes `links` holds.
     std::int32_t length = 0;                           // How many nodes the chain has.
-
-    void add(const Node* node)
-    {
-        links.at(2 * static_cast<std::size_t>(shown)) =
-            static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(node));
-        links.at(2 * static_cast<std::size_t>(shown) + 1) = node->value;
-        ++shown;
-    }
 };
+
+// Adds `node` to the nodes of `chain` that the page is given: its address,
+// which the page takes for its id, and its value.
+void add(Chain& chain, const Node* node)
+{
+    const auto at = 2 * static_cast<std::size_t>(chain.shown);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the page knows a node by its address.
+    chain.links.at(at) = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(node));
+    chain.links.at(at + 1) = node->value;
+    ++chain.shown;
+}
 
 // The chain met following `link` from `first`.
 template <Node* Node::*link>
@@ -62,7 +65,7 @@ Chain walk(const Node* const first)
     std::size_t met = 0;
     for (const Node* node = first; node != nullptr; node = node->*link, ++met) {
         if (met < wholeChain) {
-            chain.add(node);
+            add(chain, node);
         }
         last.at(met % endNodes) = node;
     }
@@ -70,7 +73,7 @@ Chain walk(const Node* const first)
         // The first endNodes, then the last endNodes.
         chain.shown = static_cast<int>(endNodes);
         for (std::size_t i = met - endNodes; i < met; ++i) {
-            chain.add(last.at(i % endNodes));
+            add(chain, last.at(i % endNodes));
         }
     }
     chain.length = static_cast<std::int32_t>(met);
@@ -130,7 +133,7 @@ void draw(const dlist::List& list, const dlist::Reading* reading, std::int32_t& 
 // for every run, in a fresh instance of this module. After every pass the
 // page may take its thread back for a moment (see pauseIfThePageAsks()), so
 // that a long paste neither freezes it nor outruns the terminal; in step
-// mode, the passes stop at the marks of the list's operations (steps.cpp).
+// mode, the passes stop at the marks of the list's operations (page_steps.cpp).
 extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
 {
     dlist::web::WaitRoom room;
