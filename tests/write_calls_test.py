@@ -38,19 +38,26 @@ class WriteCallTest(unittest.TestCase):
         self.assertTrue(os.path.isfile(STRACE), "strace is needed for this test")
 
     def test_one_write_call_per_flush_point(self):
-        # 1,500 ten-digit values: the last listing lines are 18 KB long, four
-        # times stdio's usual buffer.
-        session = b"".join(b"%d\n" % (1000000000 + 7919 * i) for i in range(1500)) + b"-1\nx\n"
-        done, calls = traced(session)
-        writes = calls.get(1, 0)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        # Listing lines of up to 18 KB and 25 KB, four and six times stdio's
+        # usual buffer: ten-digit values, and values of the longest form
+        # there is (a sign and ten digits), which the listing's room must
+        # be counted for.
+        for name, count, value in [
+            ("ten digits", 1500, lambda i: 1000000000 + 7919 * i),
+            ("a sign and ten digits", 2100, lambda i: -1000000000 - 7919 * i),
+        ]:
+            with self.subTest(name):
+                session = b"".join(b"%d\n" % value(i) for i in range(count)) + b"-1\nx\n"
+                done, calls = traced(session)
+                writes = calls.get(1, 0)
+                self.assertEqual(done.returncode, 0, done.stderr)
 
-        # Before every read (each prompt, and the closing wait) and after every
-        # listing line (one follows each heading).
-        prompts = done.stdout.count(b"......")
-        headings = done.stdout.count(b"---List looking from the ")
-        self.assertEqual(prompts, 1501)
-        self.assertEqual(writes, prompts + headings + 1)
+                # Before every read (each prompt, and the closing wait) and
+                # after every listing line (one follows each heading).
+                prompts = done.stdout.count(b"......")
+                headings = done.stdout.count(b"---List looking from the ")
+                self.assertEqual(prompts, count + 1)
+                self.assertEqual(writes, prompts + headings + 1)
 
     def test_one_write_call_per_notice(self):
         with self.subTest("input that is not a number"):
