@@ -1,8 +1,9 @@
-# Installs the program and its manual page, and describes the packages that
+# Installs the program, its manual page and its licence, and describes the packages that
 # cpack makes of them: .tar.gz and .deb on Unix, .zip on Windows.
 include(GNUInstallDirs)
 
 install(TARGETS dlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(NOT WIN32)
     # The manual page's date: that of the commit built, where the source is a
     # Git checkout; otherwise today's, or SOURCE_DATE_EPOCH's where it is set.
@@ -35,6 +36,7 @@ node and backwards from its last node, so that both link chains can be seen.
 Ordinary numbers are appended, -2 deletes the first node and -1 ends the
 input. It is meant for learning and demonstrating how a doubly linked list
 works, at a terminal or through a pipe.]=])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
     set(CPACK_GENERATOR ZIP)

@@ -3,9 +3,10 @@
 Usage: package_test.py --cmake=CMAKE --cpack=CPACK --build=DIR --version=X.Y.Z
                        [--windows] [--groff=GROFF] [unittest options]
 
-On Unix the install holds bin/dlist and the manual page share/man/man1/dlist.1,
-which groff checks, and cpack makes a .tar.gz and a .deb of them. A Windows
-build installs bin/dlist.exe alone and packs it in a .zip.
+On Unix the install holds bin/dlist, the manual page share/man/man1/dlist.1,
+which groff checks, and the licence, and cpack makes a .tar.gz and a .deb of
+them. A Windows build installs bin/dlist.exe and the licence, and packs them
+in a .zip.
 """
 
 import argparse
@@ -26,6 +27,7 @@ WINDOWS = False
 GROFF = ""
 
 MANUAL = "share/man/man1/dlist.1"
+LICENCE = "share/doc/dlist/LICENSE"
 
 
 def run(*command):
@@ -55,9 +57,9 @@ class PackageTest(unittest.TestCase):
         installed = sorted(os.path.relpath(os.path.join(folder, name), self.folder).replace(os.sep, "/")
                            for folder, _, files in os.walk(self.folder) for name in files)
         if WINDOWS:
-            self.assertEqual(installed, ["bin/dlist.exe"])
+            self.assertEqual(installed, ["bin/dlist.exe", LICENCE])
             return
-        self.assertEqual(installed, ["bin/dlist", MANUAL])
+        self.assertEqual(installed, ["bin/dlist", LICENCE, MANUAL])
         self.assertTrue(os.access(os.path.join(self.folder, "bin/dlist"), os.X_OK))
 
         manual = os.path.join(self.folder, MANUAL)
@@ -75,7 +77,7 @@ class PackageTest(unittest.TestCase):
             self.skipTest("Unix packages")
         with tarfile.open(self.pack("TGZ")) as package:
             members = {name.split("/", 1)[1] for name in package.getnames() if "/" in name}
-        self.assertTrue({"bin/dlist", MANUAL} <= members, members)
+        self.assertTrue({"bin/dlist", MANUAL, LICENCE} <= members, members)
 
     def test_deb(self):
         if WINDOWS:
@@ -85,6 +87,7 @@ class PackageTest(unittest.TestCase):
         self.assertSucceeded(listed)
         self.assertIn("./usr/bin/dlist\n", listed.stdout)
         self.assertIn(f"./usr/{MANUAL}\n", listed.stdout)
+        self.assertIn(f"./usr/{LICENCE}\n", listed.stdout)
         fields = run("dpkg-deb", "--field", package, "Package", "Version", "Depends")
         self.assertSucceeded(fields)
         self.assertIn("Package: dlist\n", fields.stdout)
@@ -97,7 +100,7 @@ class PackageTest(unittest.TestCase):
             self.skipTest("the Windows package")
         with zipfile.ZipFile(self.pack("ZIP")) as package:
             members = [name.split("/", 1)[1] for name in package.namelist() if not name.endswith("/")]
-        self.assertEqual(members, ["bin/dlist.exe"])
+        self.assertEqual(sorted(members), ["bin/dlist.exe", LICENCE])
 
 
 if __name__ == "__main__":
