@@ -140,6 +140,15 @@ else
     fi
 fi
 
+# The page's scripts and npm packages (web/package.json) run on Node.js 18.18
+# or newer: Debian 12's own is 18.19.
+node_version=$(node --version 2>/dev/null || echo none)
+IFS=. read -r node_major node_minor _ <<<"${node_version#v}"
+if ! [[ $node_major =~ ^[0-9]+$ && $node_minor =~ ^[0-9]+$ ]] || ((node_major < 18 || (node_major == 18 && node_minor < 18))); then
+    echo "The tests need Node.js 18.18 or newer; the node found is $node_version" >&2
+    exit 1
+fi
+
 step "format"
 find src tests bench web \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
