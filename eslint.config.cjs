@@ -1,23 +1,15 @@
-// ESLint's rules for the project's JavaScript: the page's scripts (plain
-// scripts, sharing the page's globals), and the Node.js scripts that build,
-// test and time it. The test command runs it in the web build; by hand,
-// from the project's root, with the web build's npm packages:
+// ESLint's rules for the project's JavaScript: the page's modules (bundled
+// into one script by the build; each imports what it uses, and names the
+// few globals the widget and the program's loader define), start.js (a
+// plain script), and the Node.js scripts that build, test and time it. The
+// test command runs it in the web build; by hand, from the project's root,
+// with the web build's npm packages:
 //
 //   NODE_PATH=build-web/web/npm/node_modules node build-web/web/npm/node_modules/eslint/bin/eslint.js .
 "use strict";
 
 const js = require("@eslint/js");
 const globals = require("globals");
-
-// The page's scripts are joined into one by the build, and see each other's
-// top-level names.
-const page = {
-  DlistLineDiscipline: "readonly", DlistTerminalFeed: "readonly", DlistStepModel: "readonly", DlistDrawing: "readonly",
-  DlistTeachModel: "readonly", DlistReplayLink: "readonly",
-  DlistSources: "readonly",  // Written by the build, from the C++ sources (web/embed_sources.js).
-  // From the terminal widget, the program's loader and start.js.
-  Terminal: "readonly", FitAddon: "readonly", createDlist: "readonly",
-};
 
 module.exports = [
   { ignores: ["build*/**"] },
@@ -34,11 +26,18 @@ module.exports = [
   },
   {
     files: ["web/site/**/*.js"],
-    languageOptions: { sourceType: "script", globals: { ...globals.browser, ...page, module: "readonly" } },
-    rules: { "no-redeclare": ["error", { builtinGlobals: false }] },
+    languageOptions: { sourceType: "module", globals: globals.browser },
+  },
+  {
+    files: ["web/site/start.js"],
+    languageOptions: { sourceType: "script", globals: globals.browser },
+  },
+  {
+    files: ["web/tests/**/*.mjs"],
+    languageOptions: { sourceType: "module", globals: globals.node },
   },
   {
     files: ["web/tests/**/*.js", "web/*.js", "bench/**/*.js", "*.cjs"],
-    languageOptions: { sourceType: "commonjs", globals: { ...globals.node, ...globals.browser, ...page } },
+    languageOptions: { sourceType: "commonjs", globals: { ...globals.node, ...globals.browser } },
   },
 ];

@@ -49,21 +49,19 @@ async function openPage(context, url) {
   return { page, shown };
 }
 
-// The drawing of a list of `length` nodes, given as the program gives it:
-// each chain whole up to nine nodes, else its first four and its last four.
+// How long the page takes to draw the live list of `length` nodes after a
+// pass, as it reports it: the list is made by a paste, then one value at a
+// time is appended, each pass drawn on its own.
 async function drawingTime(page, length) {
-  return page.evaluate((n) => {
-    const ends = n <= 9 ? Array.from({ length: n }, (_, i) => i + 1)
-      : Array.from({ length: 8 }, (_, i) => (i < 4 ? i + 1 : n - 7 + i));
-    const nodes = ends.map((value) => ({ id: value * 16, value }));
-    const list = { forward: nodes, backward: [...nodes].reverse(), forwardLength: n, backwardLength: n, change: 1 };
-    const svg = document.getElementById("drawing");
+  return page.evaluate(async (n) => {
+    await window.dlist.restart();
+    window.dlist.type(`${Array.from({ length: n }, (_, i) => i + 1).join("\n")}\n`);
+    await window.dlist.settled();
     const times = [];
-    for (let i = 0; i < 200; ++i) {
-      const start = performance.now();
-      DlistDrawing.render(svg, list);
-      svg.getBBox();  // Have the layout done, as the screen will.
-      times.push(performance.now() - start);
+    for (let i = 0; i < 30; ++i) {
+      window.dlist.type("7\n");
+      await window.dlist.settled();
+      times.push(window.dlist.drawTime());
     }
     return times;
   }, length).then(median);

@@ -18,12 +18,41 @@ namespace {
 
 using dlist::Node;
 
-// What the last pass changed, as the page highlights it.
-enum class Change : std::int32_t {
-    none = 0,         // Nothing: a stop, a notice, or a delete on an empty list.
-    addedAtTail = 1,  // A node was appended.
-    deletedHead = 2,  // The first node was deleted.
-};
+// What the last pass changed, as the page highlights it, by the names the
+// page knows them by.
+namespace change {
+constexpr const char* none = "none";                // Nothing: a stop, a notice, or a delete on an empty list.
+constexpr const char* addedAtTail = "addedAtTail";  // A node was appended.
+constexpr const char* deletedHead = "deletedHead";  // The first node was deleted.
+}  // namespace change
+
+// What a read found, by the name the page knows it by.
+const char* nameOf(dlist::Reading::Kind kind)
+{
+    switch (kind) {
+    case dlist::Reading::Kind::number:
+        return "number";
+    case dlist::Reading::Kind::notANumber:
+        return "notANumber";
+    case dlist::Reading::Kind::endOfInput:
+        return "endOfInput";
+    }
+    return "";
+}
+
+// What the dialogue does with what was read: "append" the number, "delete"
+// the first node, "stop" the passes, or "none" for a read that found no
+// number.
+const char* roleOf(const dlist::Reading& reading)
+{
+    if (reading.kind != dlist::Reading::Kind::number) {
+        return "none";
+    }
+    if (reading.value == dlist::Dialogue::stopValue) {
+        return "stop";
+    }
+    return reading.value == dlist::Dialogue::deleteValue ? "delete" : "append";
+}
 
 // How many nodes at each end of a chain the page is given: it draws those,
 // and says how many lie between. Four at each end and the one between them
@@ -82,15 +111,15 @@ Chain walk(const Node* const first)
 
 // Hands the page the list as it is in memory, what the pass read, and what
 // it changed: the nodes of the forward chain and of the backward chain, each
-// an id and a value, and each chain's length; what was read, as
-// dlist::Reading::Kind (-1 before the first pass), and its value. The page
-// draws what it is given. (No arrow functions here: the preprocessor would
-// split "=>" apart.)
+// an id and a value, and each chain's length; what changed (see `change`);
+// and what was read (null before the first pass): its kind, its value, and
+// its role in the dialogue. The page draws what it is given. (No arrow
+// functions here: the preprocessor would split "=>" apart.)
 // clang-format off
 // NOLINTNEXTLINE: Emscripten's macros define JavaScript functions.
 EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forwardLength,
-                         const std::int32_t* backward, int backwardShown, int backwardLength, int change,
-                         int readKind, int readValue), {
+                         const std::int32_t* backward, int backwardShown, int backwardLength, const char* change,
+                         const char* readKind, int readValue, const char* readRole), {
     function chain(links, count) {
         const words = HEAP32.subarray(links >> 2, (links >> 2) + 2 * count);
         const nodes = [];
@@ -104,8 +133,9 @@ EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forw
         backward: chain(backward, backwardShown),
         forwardLength: forwardLength,
         backwardLength: backwardLength,
-        change: change,
-        read: readKind < 0 ? null : {kind: ["number", "notANumber", "endOfInput"][readKind], value: readValue}
+        change: UTF8ToString(change),
+        read: readKind === 0 ? null
+            : {kind: UTF8ToString(readKind), value: readValue, role: UTF8ToString(readRole)}
     });
 });
 // clang-format on
@@ -118,13 +148,13 @@ void draw(const dlist::List& list, const dlist::Reading* reading, std::int32_t& 
 {
     const Chain forward = walk<&Node::next>(list.firstNode());
     const Chain backward = walk<&Node::prev>(list.lastNode());
-    const Change change = forward.length > length   ? Change::addedAtTail
-                          : forward.length < length ? Change::deletedHead
-                                                    : Change::none;
+    const char* const changed = forward.length > length   ? change::addedAtTail
+                                : forward.length < length ? change::deletedHead
+                                                          : change::none;
     length = forward.length;
     drawOnPage(forward.links.data(), forward.shown, forward.length, backward.links.data(), backward.shown,
-        backward.length, static_cast<int>(change), reading == nullptr ? -1 : static_cast<int>(reading->kind),
-        reading == nullptr ? 0 : reading->value);
+        backward.length, changed, reading == nullptr ? nullptr : nameOf(reading->kind),
+        reading == nullptr ? 0 : reading->value, reading == nullptr ? nullptr : roleOf(*reading));
 }
 
 }  // namespace

@@ -4,397 +4,394 @@
 // first and last few nodes with a box that says how many lie between, so a
 // pass costs the same at any length. readBack() reads the list from the
 // drawing itself.
-"use strict";
 
-/* exported DlistDrawing */
-const DlistDrawing = (() => {
-  const SVG = "http://www.w3.org/2000/svg";
-  // A box holds the longest value, -2147483648 (11 characters of 14 px
-  // monospace text, about 93 px), with room on either side.
-  const BOX = { width: 108, height: 38 };
-  const SPACE = 40;                 // Between two boxes, for the arrows.
-  const PITCH = BOX.width + SPACE;  // From one box to the next.
-  const NULL_ARROW = 26;            // The length of an arrow to null.
-  const NULL_WIDTH = 34;            // The width of the text "null", and a little.
-  const MARGIN = NULL_ARROW + NULL_WIDTH + 8;  // Room at each side for a null.
-  const TOP = 56;                   // The boxes' top edge; the pointers are above it.
-  const GAP_WIDTH = 124;            // The box that stands for the nodes left out.
-  const NEXT_Y = TOP + 12;          // The height of the next arrows,
-  const PREV_Y = TOP + BOX.height - 12;  // and of the prev arrows.
-  const POINTER_SPREAD = 28;        // head and tail on one node: each this far from its middle.
-  const NAME_Y = 16;                // The baseline of the names head and tail,
-  const POINTER_FROM = NAME_Y + 6;  // and where their arrows start, under them.
-  const NULL_POINTER = 4;           // How far a pointer to null reaches into the boxes' row,
-  const NULL_POINTER_Y = TOP + 18;  // and the baseline of its "null".
-  const NOTE_Y = TOP + BOX.height + 36;  // The baseline of "just added" and "first node deleted".
-  const NOTE_X = 8;                 // Where "first node deleted" starts: where the first node was.
-  const HEIGHT = NOTE_Y + 8;
-  // 14 px text is centred on a line by moving its baseline this far below it.
-  const BASELINE = 5;
-  // What the last pass changed, as the program says it.
-  const ADDED_AT_TAIL = 1;
-  const DELETED_HEAD = 2;
-  // The drawing is never scaled below this, so that its text stays at 10.5
-  // px or more; a narrower pane scrolls.
-  const SMALLEST_SCALE = 0.75;
+import { describeList, format } from "./teach_model.js";
 
-  // Makes an SVG element with the given attributes and children.
-  function make(name, attributes = {}, ...children) {
-    const element = document.createElementNS(SVG, name);
-    for (const [key, value] of Object.entries(attributes)) {
-      element.setAttribute(key, String(value));
-    }
-    element.append(...children);
-    return element;
+const SVG = "http://www.w3.org/2000/svg";
+// A box holds the longest value, -2147483648 (11 characters of 14 px
+// monospace text, about 93 px), with room on either side.
+const BOX = { width: 108, height: 38 };
+const SPACE = 40;                 // Between two boxes, for the arrows.
+const PITCH = BOX.width + SPACE;  // From one box to the next.
+const NULL_ARROW = 26;            // The length of an arrow to null.
+const NULL_WIDTH = 34;            // The width of the text "null", and a little.
+const MARGIN = NULL_ARROW + NULL_WIDTH + 8;  // Room at each side for a null.
+const TOP = 56;                   // The boxes' top edge; the pointers are above it.
+const GAP_WIDTH = 124;            // The box that stands for the nodes left out.
+const NEXT_Y = TOP + 12;          // The height of the next arrows,
+const PREV_Y = TOP + BOX.height - 12;  // and of the prev arrows.
+const POINTER_SPREAD = 28;        // head and tail on one node: each this far from its middle.
+const NAME_Y = 16;                // The baseline of the names head and tail,
+const POINTER_FROM = NAME_Y + 6;  // and where their arrows start, under them.
+const NULL_POINTER = 4;           // How far a pointer to null reaches into the boxes' row,
+const NULL_POINTER_Y = TOP + 18;  // and the baseline of its "null".
+const NOTE_Y = TOP + BOX.height + 36;  // The baseline of "just added" and "first node deleted".
+const NOTE_X = 8;                 // Where "first node deleted" starts: where the first node was.
+const HEIGHT = NOTE_Y + 8;
+// 14 px text is centred on a line by moving its baseline this far below it.
+const BASELINE = 5;
+// What the last pass changed, as the program says it.
+const ADDED_AT_TAIL = "addedAtTail";
+const DELETED_HEAD = "deletedHead";
+// The drawing is never scaled below this, so that its text stays at 10.5
+// px or more; a narrower pane scrolls.
+const SMALLEST_SCALE = 0.75;
+
+// Makes an SVG element with the given attributes and children.
+function make(name, attributes = {}, ...children) {
+  const element = document.createElementNS(SVG, name);
+  for (const [key, value] of Object.entries(attributes)) {
+    element.setAttribute(key, String(value));
   }
+  element.append(...children);
+  return element;
+}
 
-  const { format, describeList } = DlistTeachModel;
 
-  // Where each drawn node goes (the left edge of its box), by its id: the
-  // forward chain's nodes from left to right, with the box for the nodes
-  // left out after the first half, when some are.
-  function layout(forward, forwardLength) {
-    const hidden = forwardLength - forward.length;
-    const gapAfter = hidden > 0 ? forward.length / 2 : -1;
-    const places = new Map();
-    let x = MARGIN;
-    let gap = null;
-    forward.forEach((node, i) => {
-      places.set(node.id, x);
-      x += PITCH;
-      if (i + 1 === gapAfter) {
-        gap = { x, hidden };
-        x += GAP_WIDTH + SPACE;
+// Where each drawn node goes (the left edge of its box), by its id: the
+// forward chain's nodes from left to right, with the box for the nodes
+// left out after the first half, when some are.
+function layout(forward, forwardLength) {
+  const hidden = forwardLength - forward.length;
+  const gapAfter = hidden > 0 ? forward.length / 2 : -1;
+  const places = new Map();
+  let x = MARGIN;
+  let gap = null;
+  forward.forEach((node, i) => {
+    places.set(node.id, x);
+    x += PITCH;
+    if (i + 1 === gapAfter) {
+      gap = { x, hidden };
+      x += GAP_WIDTH + SPACE;
+    }
+  });
+  const width = Math.max(x - SPACE + MARGIN, 2 * MARGIN + 2 * PITCH);
+  return { places, gap, width };
+}
+
+// An arrow of the given kind from x1 to x2 at height y, with the value of
+// the node it leaves, so that the chain can be read back from the arrows.
+function arrow(kind, x1, x2, y, fromValue) {
+  const attributes = { class: `link ${kind}`, x1, y1: y, x2, y2: y, "marker-end": `url(#arrow-${kind})` };
+  if (fromValue !== undefined) {
+    attributes["data-from-value"] = fromValue;
+  }
+  return make("line", attributes);
+}
+
+// The null a chain ends at: the text, a little way past its arrow's end
+// at x. (12 px text, so its baseline is 4 px below the arrow.)
+function nullMark(kind, x, y) {
+  const forward = kind === "next";
+  const clear = 4;
+  return make("text", { class: `null ${kind}`, x: forward ? x + clear : x - clear, y: y + 4,
+    "text-anchor": forward ? "start" : "end" }, "null");
+}
+
+// Draws the arrows of one chain: `nodes` in the order the chain was
+// walked, each linked to the next one drawn, or to the box of the nodes
+// left out, and the last to null.
+function chainArrows(svg, nodes, places, gap, kind) {
+  const forward = kind === "next";
+  const y = forward ? NEXT_Y : PREV_Y;
+  const half = nodes.length / 2;
+  // Where an arrow leaves a box, and where it enters one, going this way.
+  const leave = (x) => (forward ? x + BOX.width : x);
+  const enter = (x, width = BOX.width) => (forward ? x : x + width);
+  nodes.forEach((node, i) => {
+    const from = leave(places.get(node.id));
+    if (gap !== null && i + 1 === half) {
+      svg.append(arrow(kind, from, enter(gap.x, GAP_WIDTH), y, node.value));
+    } else if (i + 1 < nodes.length) {
+      svg.append(arrow(kind, from, enter(places.get(nodes[i + 1].id)), y, node.value));
+    } else {
+      const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
+      svg.append(arrow(kind, from, end, y, node.value), nullMark(kind, end, y));
+    }
+  });
+  if (gap !== null && nodes.length > half) {
+    // Out of the box of the nodes left out, into the first node after it.
+    const from = forward ? gap.x + GAP_WIDTH : gap.x;
+    svg.append(make("line", {
+      class: `link ${kind} from-gap`, x1: from, y1: y, x2: enter(places.get(nodes[half].id)), y2: y,
+      "marker-end": `url(#arrow-${kind})`,
+    }));
+  }
+}
+
+// The box that stands for the `hidden` nodes left out, at x.
+function gapBox(x, hidden) {
+  return make("g", { class: "gap", "data-hidden": hidden },
+    make("rect", { x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
+    make("text", { x: x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
+      `… ${format(hidden)} more …`));
+}
+
+// A pointer named `name`, a group with `attributes`, whose arrow at x
+// `at` goes down to a node's box, or to null when `toNull`.
+function pointerMark(name, at, toNull, attributes) {
+  const g = make("g", attributes);
+  g.append(make("text", { x: at, y: NAME_Y, "text-anchor": "middle" }, name));
+  const line = { x1: at, y1: POINTER_FROM, x2: at, "marker-end": "url(#arrow-pointer)" };
+  if (!toNull) {
+    g.append(make("line", { ...line, y2: TOP }));
+  } else {
+    g.append(make("line", { ...line, y2: TOP + NULL_POINTER }),
+      make("text", { class: "null", x: at, y: NULL_POINTER_Y, "text-anchor": "middle" }, "null"));
+  }
+  return g;
+}
+
+// A pointer named `name` (head or tail) down to the box at `x` (its left
+// edge), `offset` from its middle, or to null at `x` when there is none.
+function pointer(svg, name, node, x, offset) {
+  const at = node ? x + BOX.width / 2 + offset : x;
+  svg.append(pointerMark(name, at, !node,
+    { class: `pointer ${name}`, "data-target-value": node ? node.value : "null" }));
+}
+
+function definitions() {
+  // Sized in the drawing's units, so that a thicker line (a changed link)
+  // keeps the same arrowhead.
+  const marker = (id) => make("marker", {
+    id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 10, markerHeight: 10, markerUnits: "userSpaceOnUse",
+    orient: "auto-start-reverse",
+  }, make("path", { d: "M 0 0 L 10 5 L 0 10 z" }));
+  return make("defs", {}, marker("arrow-next"), marker("arrow-prev"), marker("arrow-pointer"));
+}
+
+// What a screen reader is told of the list: its values, and where head
+// and tail point.
+function describe(list) {
+  const { forward } = list;
+  if (list.forwardLength === 0) {
+    return "The list is empty: head and tail are both null.";
+  }
+  return `${describeList(list)} head points at ${forward[0].value}, tail at ${forward.at(-1).value}.`;
+}
+
+// Sizes `svg` for a drawing `width` wide: drawn at its size, or smaller to
+// fit its pane, down to SMALLEST_SCALE.
+function sizeTo(svg, width) {
+  svg.setAttribute("viewBox", `0 0 ${width} ${HEIGHT}`);
+  svg.style.width = "100%";
+  svg.style.maxWidth = `${width}px`;
+  svg.style.minWidth = `${Math.ceil(width * SMALLEST_SCALE)}px`;
+  svg.style.height = "auto";
+}
+
+// Draws `list` (the chains dlist handed over) into the SVG element `svg`.
+function render(svg, list) {
+  const { forward, backward, forwardLength, change } = list;
+  const { places, gap, width } = layout(forward, forwardLength);
+  svg.replaceChildren(definitions());
+  sizeTo(svg, width);
+  svg.setAttribute("aria-label", describe(list));
+  svg.dataset.length = String(forwardLength);
+
+  if (change === DELETED_HEAD) {
+    // Where the deleted first node was.
+    svg.append(make("text", { class: "deleted", x: NOTE_X, y: NOTE_Y }, "first node deleted"));
+  }
+  forward.forEach((node, i) => {
+    const x = places.get(node.id);
+    const added = change === ADDED_AT_TAIL && i === forward.length - 1;
+    svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value, "data-address": node.id },
+      make("rect", { x, y: TOP, width: BOX.width, height: BOX.height, rx: 5 }),
+      make("text", { x: x + BOX.width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
+        String(node.value))));
+    if (added) {
+      svg.append(make("text", { class: "added", x: x + BOX.width / 2, y: NOTE_Y, "text-anchor": "middle" },
+        "just added"));
+    }
+  });
+  if (gap !== null) {
+    svg.append(gapBox(gap.x, gap.hidden));
+  }
+  chainArrows(svg, forward, places, gap, "next");
+  chainArrows(svg, backward, places, gap, "prev");
+  const head = forward[0];
+  const tail = backward[0];
+  const shared = head !== undefined && tail !== undefined && head.id === tail.id;
+  pointer(svg, "head", head, head ? places.get(head.id) : MARGIN, shared ? -POINTER_SPREAD : 0);
+  pointer(svg, "tail", tail, tail ? places.get(tail.id) : MARGIN + PITCH, shared ? POINTER_SPREAD : 0);
+}
+
+// The list as drawn now, read from the drawing: the values of the nodes
+// that the next arrows and the prev arrows leave, in drawing order, the
+// values head and tail point at, and the list's length.
+function readBack(svg) {
+  const values = (selector) => [...svg.querySelectorAll(selector)].map((e) => Number(e.dataset.fromValue));
+  const target = (name) => {
+    const value = svg.querySelector(`g.pointer.${name}`)?.dataset.targetValue;
+    return value === undefined || value === "null" ? null : Number(value);
+  };
+  return {
+    forward: values("line.link.next[data-from-value]"),
+    backward: values("line.link.prev[data-from-value]"),
+    head: target("head"),
+    tail: target("tail"),
+    length: Number(svg.dataset.length ?? 0),
+  };
+}
+
+// --- A stop in step mode
+
+const FIELD = 92;                    // A field's cell: "0x" and six hex digits, or null.
+const STOP_SPACE = 56;               // Between two boxes at a stop: room for a null's arrow.
+const CHAIN_BREAK = 48;              // Between two chains: a node on its own, say.
+const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
+const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
+
+// Where each item of a stop goes: its left edge and width.
+function stopLayout(items, fields) {
+  const nodeWidth = fields ? BOX.width + 2 * FIELD : BOX.width;
+  const places = [];
+  let x = MARGIN;
+  for (const item of items) {
+    if (item.chainEnd) {
+      places.push({ x, width: 0 });
+      x += CHAIN_BREAK;
+      continue;
+    }
+    const width = item.gap ? GAP_WIDTH : nodeWidth;
+    places.push({ x, width });
+    x += width + STOP_SPACE;
+  }
+  return { places, width: Math.max(x - STOP_SPACE + MARGIN, 2 * MARGIN + 2 * PITCH), nodeWidth };
+}
+
+// A node at a stop: its value (and, with `fields`, its prev and next as
+// the addresses they hold), its own address under it; a freed one greyed
+// and struck through.
+function stopNode(node, place, fields) {
+  const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
+    "data-address": node.address });
+  const middle = TOP + BOX.height / 2 + BASELINE;
+  g.append(make("rect", { x: place.x, y: TOP, width: place.width, height: BOX.height, rx: 5 }));
+  if (fields && !node.freed) {
+    const valueX = place.x + FIELD;
+    g.append(
+      make("line", { class: "field", x1: valueX, y1: TOP, x2: valueX, y2: TOP + BOX.height }),
+      make("line", { class: "field", x1: valueX + BOX.width, y1: TOP, x2: valueX + BOX.width, y2: TOP + BOX.height }),
+      make("text", { class: "field prev", x: place.x + FIELD / 2, y: middle, "text-anchor": "middle" },
+        hex(node.prev)),
+      make("text", { x: valueX + BOX.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)),
+      make("text", { class: "field next", x: valueX + BOX.width + FIELD / 2, y: middle, "text-anchor": "middle" },
+        hex(node.next)));
+  } else {
+    g.append(make("text", { x: place.x + place.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)));
+  }
+  g.append(make("text", { class: "address", x: place.x + place.width / 2, y: ADDRESS_Y, "text-anchor": "middle" },
+    node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
+  return g;
+}
+
+// Draws a stop of step mode into `svg`: `view` has the items drawn (see
+// step_model.js's window()), the pointers by name, what the statement
+// before changed, and whether to show each node's fields.
+function renderStop(svg, view) {
+  const { items, pointers, changed, fields } = view;
+  const { places, width } = stopLayout(items, fields);
+  svg.replaceChildren(definitions());
+  svg.dataset.length = "";
+
+  // Which drawn item each address is.
+  const index = new Map();
+  items.forEach((item, i) => {
+    if (item.node) {
+      index.set(item.node.address, i);
+    }
+  });
+  // The field a change names (last->next) is that field of the node the
+  // pointer names.
+  const [changedPointer, changedField] = (changed ?? "").split("->");
+  const changedNode = changedField ? pointers[changedPointer] : undefined;
+
+  items.forEach((item, i) => {
+    const place = places[i];
+    if (item.gap) {
+      svg.append(gapBox(place.x, item.gap));
+      // Out of the gap, into the nodes on either side, as the links run.
+      if (items[i + 1]?.node) {
+        svg.append(arrow("next", place.x + GAP_WIDTH, places[i + 1].x, NEXT_Y));
       }
-    });
-    const width = Math.max(x - SPACE + MARGIN, 2 * MARGIN + 2 * PITCH);
-    return { places, gap, width };
-  }
-
-  // An arrow of the given kind from x1 to x2 at height y, with the value of
-  // the node it leaves, so that the chain can be read back from the arrows.
-  function arrow(kind, x1, x2, y, fromValue) {
-    const attributes = { class: `link ${kind}`, x1, y1: y, x2, y2: y, "marker-end": `url(#arrow-${kind})` };
-    if (fromValue !== undefined) {
-      attributes["data-from-value"] = fromValue;
+      if (items[i - 1]?.node) {
+        svg.append(arrow("prev", place.x, places[i - 1].x + places[i - 1].width, PREV_Y));
+      }
+      return;
     }
-    return make("line", attributes);
-  }
-
-  // The null a chain ends at: the text, a little way past its arrow's end
-  // at x. (12 px text, so its baseline is 4 px below the arrow.)
-  function nullMark(kind, x, y) {
-    const forward = kind === "next";
-    const clear = 4;
-    return make("text", { class: `null ${kind}`, x: forward ? x + clear : x - clear, y: y + 4,
-      "text-anchor": forward ? "start" : "end" }, "null");
-  }
-
-  // Draws the arrows of one chain: `nodes` in the order the chain was
-  // walked, each linked to the next one drawn, or to the box of the nodes
-  // left out, and the last to null.
-  function chainArrows(svg, nodes, places, gap, kind) {
-    const forward = kind === "next";
-    const y = forward ? NEXT_Y : PREV_Y;
-    const half = nodes.length / 2;
-    // Where an arrow leaves a box, and where it enters one, going this way.
-    const leave = (x) => (forward ? x + BOX.width : x);
-    const enter = (x, width = BOX.width) => (forward ? x : x + width);
-    nodes.forEach((node, i) => {
-      const from = leave(places.get(node.id));
-      if (gap !== null && i + 1 === half) {
-        svg.append(arrow(kind, from, enter(gap.x, GAP_WIDTH), y, node.value));
-      } else if (i + 1 < nodes.length) {
-        svg.append(arrow(kind, from, enter(places.get(nodes[i + 1].id)), y, node.value));
-      } else {
+    if (!item.node) {
+      return;
+    }
+    const node = item.node;
+    svg.append(stopNode(node, place, fields));
+    if (node.freed) {
+      return;
+    }
+    // The next link, out of the box's right side; the prev link, out of
+    // its left. Each to the box it points at, if that is the one beside
+    // it, into the gap beside it, or to null.
+    for (const kind of ["next", "prev"]) {
+      const forward = kind === "next";
+      const target = node[kind];
+      const beside = items[forward ? i + 1 : i - 1];
+      const besidePlace = places[forward ? i + 1 : i - 1];
+      const y = forward ? NEXT_Y : PREV_Y;
+      const from = forward ? place.x + place.width : place.x;
+      let line = null;
+      if (target === null) {
         const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
-        svg.append(arrow(kind, from, end, y, node.value), nullMark(kind, end, y));
+        line = arrow(kind, from, end, y, node.value);
+        svg.append(nullMark(kind, end, y));
+      } else if (beside?.node?.address === target) {
+        line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
+      } else if (beside?.gap) {
+        line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
       }
-    });
-    if (gap !== null && nodes.length > half) {
-      // Out of the box of the nodes left out, into the first node after it.
-      const from = forward ? gap.x + GAP_WIDTH : gap.x;
-      svg.append(make("line", {
-        class: `link ${kind} from-gap`, x1: from, y1: y, x2: enter(places.get(nodes[half].id)), y2: y,
-        "marker-end": `url(#arrow-${kind})`,
-      }));
-    }
-  }
-
-  // The box that stands for the `hidden` nodes left out, at x.
-  function gapBox(x, hidden) {
-    return make("g", { class: "gap", "data-hidden": hidden },
-      make("rect", { x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
-      make("text", { x: x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
-        `… ${format(hidden)} more …`));
-  }
-
-  // A pointer named `name`, a group with `attributes`, whose arrow at x
-  // `at` goes down to a node's box, or to null when `toNull`.
-  function pointerMark(name, at, toNull, attributes) {
-    const g = make("g", attributes);
-    g.append(make("text", { x: at, y: NAME_Y, "text-anchor": "middle" }, name));
-    const line = { x1: at, y1: POINTER_FROM, x2: at, "marker-end": "url(#arrow-pointer)" };
-    if (!toNull) {
-      g.append(make("line", { ...line, y2: TOP }));
-    } else {
-      g.append(make("line", { ...line, y2: TOP + NULL_POINTER }),
-        make("text", { class: "null", x: at, y: NULL_POINTER_Y, "text-anchor": "middle" }, "null"));
-    }
-    return g;
-  }
-
-  // A pointer named `name` (head or tail) down to the box at `x` (its left
-  // edge), `offset` from its middle, or to null at `x` when there is none.
-  function pointer(svg, name, node, x, offset) {
-    const at = node ? x + BOX.width / 2 + offset : x;
-    svg.append(pointerMark(name, at, !node,
-      { class: `pointer ${name}`, "data-target-value": node ? node.value : "null" }));
-  }
-
-  function definitions() {
-    // Sized in the drawing's units, so that a thicker line (a changed link)
-    // keeps the same arrowhead.
-    const marker = (id) => make("marker", {
-      id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 10, markerHeight: 10, markerUnits: "userSpaceOnUse",
-      orient: "auto-start-reverse",
-    }, make("path", { d: "M 0 0 L 10 5 L 0 10 z" }));
-    return make("defs", {}, marker("arrow-next"), marker("arrow-prev"), marker("arrow-pointer"));
-  }
-
-  // What a screen reader is told of the list: its values, and where head
-  // and tail point.
-  function describe(list) {
-    const { forward } = list;
-    if (list.forwardLength === 0) {
-      return "The list is empty: head and tail are both null.";
-    }
-    return `${describeList(list)} head points at ${forward[0].value}, tail at ${forward.at(-1).value}.`;
-  }
-
-  // Sizes `svg` for a drawing `width` wide: drawn at its size, or smaller to
-  // fit its pane, down to SMALLEST_SCALE.
-  function sizeTo(svg, width) {
-    svg.setAttribute("viewBox", `0 0 ${width} ${HEIGHT}`);
-    svg.style.width = "100%";
-    svg.style.maxWidth = `${width}px`;
-    svg.style.minWidth = `${Math.ceil(width * SMALLEST_SCALE)}px`;
-    svg.style.height = "auto";
-  }
-
-  // Draws `list` (the chains dlist handed over) into the SVG element `svg`.
-  function render(svg, list) {
-    const { forward, backward, forwardLength, change } = list;
-    const { places, gap, width } = layout(forward, forwardLength);
-    svg.replaceChildren(definitions());
-    sizeTo(svg, width);
-    svg.setAttribute("aria-label", describe(list));
-    svg.dataset.length = String(forwardLength);
-
-    if (change === DELETED_HEAD) {
-      // Where the deleted first node was.
-      svg.append(make("text", { class: "deleted", x: NOTE_X, y: NOTE_Y }, "first node deleted"));
-    }
-    forward.forEach((node, i) => {
-      const x = places.get(node.id);
-      const added = change === ADDED_AT_TAIL && i === forward.length - 1;
-      svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value, "data-address": node.id },
-        make("rect", { x, y: TOP, width: BOX.width, height: BOX.height, rx: 5 }),
-        make("text", { x: x + BOX.width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
-          String(node.value))));
-      if (added) {
-        svg.append(make("text", { class: "added", x: x + BOX.width / 2, y: NOTE_Y, "text-anchor": "middle" },
-          "just added"));
-      }
-    });
-    if (gap !== null) {
-      svg.append(gapBox(gap.x, gap.hidden));
-    }
-    chainArrows(svg, forward, places, gap, "next");
-    chainArrows(svg, backward, places, gap, "prev");
-    const head = forward[0];
-    const tail = backward[0];
-    const shared = head !== undefined && tail !== undefined && head.id === tail.id;
-    pointer(svg, "head", head, head ? places.get(head.id) : MARGIN, shared ? -POINTER_SPREAD : 0);
-    pointer(svg, "tail", tail, tail ? places.get(tail.id) : MARGIN + PITCH, shared ? POINTER_SPREAD : 0);
-  }
-
-  // The list as drawn now, read from the drawing: the values of the nodes
-  // that the next arrows and the prev arrows leave, in drawing order, the
-  // values head and tail point at, and the list's length.
-  function readBack(svg) {
-    const values = (selector) => [...svg.querySelectorAll(selector)].map((e) => Number(e.dataset.fromValue));
-    const target = (name) => {
-      const value = svg.querySelector(`g.pointer.${name}`)?.dataset.targetValue;
-      return value === undefined || value === "null" ? null : Number(value);
-    };
-    return {
-      forward: values("line.link.next[data-from-value]"),
-      backward: values("line.link.prev[data-from-value]"),
-      head: target("head"),
-      tail: target("tail"),
-      length: Number(svg.dataset.length ?? 0),
-    };
-  }
-
-  // --- A stop in step mode
-
-  const FIELD = 92;                    // A field's cell: "0x" and six hex digits, or null.
-  const STOP_SPACE = 56;               // Between two boxes at a stop: room for a null's arrow.
-  const CHAIN_BREAK = 48;              // Between two chains: a node on its own, say.
-  const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
-  const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
-
-  // Where each item of a stop goes: its left edge and width.
-  function stopLayout(items, fields) {
-    const nodeWidth = fields ? BOX.width + 2 * FIELD : BOX.width;
-    const places = [];
-    let x = MARGIN;
-    for (const item of items) {
-      if (item.chainEnd) {
-        places.push({ x, width: 0 });
-        x += CHAIN_BREAK;
-        continue;
-      }
-      const width = item.gap ? GAP_WIDTH : nodeWidth;
-      places.push({ x, width });
-      x += width + STOP_SPACE;
-    }
-    return { places, width: Math.max(x - STOP_SPACE + MARGIN, 2 * MARGIN + 2 * PITCH), nodeWidth };
-  }
-
-  // A node at a stop: its value (and, with `fields`, its prev and next as
-  // the addresses they hold), its own address under it; a freed one greyed
-  // and struck through.
-  function stopNode(node, place, fields) {
-    const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
-      "data-address": node.address });
-    const middle = TOP + BOX.height / 2 + BASELINE;
-    g.append(make("rect", { x: place.x, y: TOP, width: place.width, height: BOX.height, rx: 5 }));
-    if (fields && !node.freed) {
-      const valueX = place.x + FIELD;
-      g.append(
-        make("line", { class: "field", x1: valueX, y1: TOP, x2: valueX, y2: TOP + BOX.height }),
-        make("line", { class: "field", x1: valueX + BOX.width, y1: TOP, x2: valueX + BOX.width, y2: TOP + BOX.height }),
-        make("text", { class: "field prev", x: place.x + FIELD / 2, y: middle, "text-anchor": "middle" },
-          hex(node.prev)),
-        make("text", { x: valueX + BOX.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)),
-        make("text", { class: "field next", x: valueX + BOX.width + FIELD / 2, y: middle, "text-anchor": "middle" },
-          hex(node.next)));
-    } else {
-      g.append(make("text", { x: place.x + place.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)));
-    }
-    g.append(make("text", { class: "address", x: place.x + place.width / 2, y: ADDRESS_Y, "text-anchor": "middle" },
-      node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
-    return g;
-  }
-
-  // Draws a stop of step mode into `svg`: `view` has the items drawn (see
-  // DlistStepModel.window()), the pointers by name, what the statement
-  // before changed, and whether to show each node's fields.
-  function renderStop(svg, view) {
-    const { items, pointers, changed, fields } = view;
-    const { places, width } = stopLayout(items, fields);
-    svg.replaceChildren(definitions());
-    svg.dataset.length = "";
-
-    // Which drawn item each address is.
-    const index = new Map();
-    items.forEach((item, i) => {
-      if (item.node) {
-        index.set(item.node.address, i);
-      }
-    });
-    // The field a change names (last->next) is that field of the node the
-    // pointer names.
-    const [changedPointer, changedField] = (changed ?? "").split("->");
-    const changedNode = changedField ? pointers[changedPointer] : undefined;
-
-    items.forEach((item, i) => {
-      const place = places[i];
-      if (item.gap) {
-        svg.append(gapBox(place.x, item.gap));
-        // Out of the gap, into the nodes on either side, as the links run.
-        if (items[i + 1]?.node) {
-          svg.append(arrow("next", place.x + GAP_WIDTH, places[i + 1].x, NEXT_Y));
+      if (line !== null) {
+        line.dataset.from = node.address;
+        if (node.address === changedNode && changedField === kind) {
+          line.classList.add("changed");
         }
-        if (items[i - 1]?.node) {
-          svg.append(arrow("prev", place.x, places[i - 1].x + places[i - 1].width, PREV_Y));
-        }
-        return;
+        svg.append(line);
       }
-      if (!item.node) {
-        return;
-      }
-      const node = item.node;
-      svg.append(stopNode(node, place, fields));
-      if (node.freed) {
-        return;
-      }
-      // The next link, out of the box's right side; the prev link, out of
-      // its left. Each to the box it points at, if that is the one beside
-      // it, into the gap beside it, or to null.
-      for (const kind of ["next", "prev"]) {
-        const forward = kind === "next";
-        const target = node[kind];
-        const beside = items[forward ? i + 1 : i - 1];
-        const besidePlace = places[forward ? i + 1 : i - 1];
-        const y = forward ? NEXT_Y : PREV_Y;
-        const from = forward ? place.x + place.width : place.x;
-        let line = null;
-        if (target === null) {
-          const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
-          line = arrow(kind, from, end, y, node.value);
-          svg.append(nullMark(kind, end, y));
-        } else if (beside?.node?.address === target) {
-          line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
-        } else if (beside?.gap) {
-          line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
-        }
-        if (line !== null) {
-          line.dataset.from = node.address;
-          if (node.address === changedNode && changedField === kind) {
-            line.classList.add("changed");
-          }
-          svg.append(line);
-        }
-      }
+    }
+  });
+
+  // The pointers: each named one above the node it points at, side by
+  // side where several point at one node; those that are null after the
+  // drawn items.
+  const byNode = new Map();
+  const nulls = [];
+  for (const [name, address] of Object.entries(pointers)) {
+    if (address !== null && index.has(address)) {
+      byNode.set(address, [...(byNode.get(address) ?? []), name]);
+    } else if (address === null) {
+      nulls.push(name);
+    }
+  }
+  for (const [address, names] of byNode) {
+    const place = places[index.get(address)];
+    const spread = Math.min(54, place.width / names.length);
+    names.forEach((name, k) => {
+      const offset = (k - (names.length - 1) / 2) * spread;
+      svg.append(stopPointer(name, address, place.x + place.width / 2 + offset, name === changed));
     });
-
-    // The pointers: each named one above the node it points at, side by
-    // side where several point at one node; those that are null after the
-    // drawn items.
-    const byNode = new Map();
-    const nulls = [];
-    for (const [name, address] of Object.entries(pointers)) {
-      if (address !== null && index.has(address)) {
-        byNode.set(address, [...(byNode.get(address) ?? []), name]);
-      } else if (address === null) {
-        nulls.push(name);
-      }
-    }
-    for (const [address, names] of byNode) {
-      const place = places[index.get(address)];
-      const spread = Math.min(54, place.width / names.length);
-      names.forEach((name, k) => {
-        const offset = (k - (names.length - 1) / 2) * spread;
-        svg.append(stopPointer(name, address, place.x + place.width / 2 + offset, name === changed));
-      });
-    }
-    let x = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width + 2 * NULL_ARROW + 60
-      : MARGIN;
-    for (const name of nulls) {
-      svg.append(stopPointer(name, null, x, name === changed));
-      x += 60;
-    }
-    sizeTo(svg, Math.max(width, x + MARGIN));
   }
-
-  // A pointer named `name` at x, down to the node at `address` or to null.
-  function stopPointer(name, address, at, changed) {
-    return pointerMark(name, at, address === null, { class: `pointer ${name}${changed ? " changed" : ""}`,
-      "data-name": name, "data-target": address === null ? "null" : address });
+  let x = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width + 2 * NULL_ARROW + 60
+    : MARGIN;
+  for (const name of nulls) {
+    svg.append(stopPointer(name, null, x, name === changed));
+    x += 60;
   }
+  sizeTo(svg, Math.max(width, x + MARGIN));
+}
 
-  return { render, readBack, renderStop };
-})();
+// A pointer named `name` at x, down to the node at `address` or to null.
+function stopPointer(name, address, at, changed) {
+  return pointerMark(name, at, address === null, { class: `pointer ${name}${changed ? " changed" : ""}`,
+    "data-name": name, "data-target": address === null ? "null" : address });
+}
+
+export { render, readBack, renderStop };

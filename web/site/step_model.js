@@ -7,292 +7,298 @@
 // finds it, that is, as the statement before it left it. So what a stop
 // tells, and the link it marks as changed, is what the statement before it
 // did: the kind of the previous stop in the same operation.
-"use strict";
 
-/* exported DlistStepModel */
-const DlistStepModel = (() => {
-  // --- The sources
+// --- The sources
 
-  // A mark of steps.h, on a line of its own.
-  const MARK = /^\s*DLIST_(STEP|STOP)(_[A-Z]+)?\(/;
-  // A line that holds a lint directive and nothing else, and one at a line's end.
-  const LINT_LINE = /^\s*\/\/\s*NOLINT/;
-  const LINT_END = /\s*\/\/\s*NOLINT.*$/;
+// A mark of steps.h, on a line of its own.
+const MARK = /^\s*DLIST_(STEP|STOP)(_[A-Z]+)?\(/;
+// A line that holds a lint directive and nothing else, and one at a line's end.
+const LINT_LINE = /^\s*\/\/\s*NOLINT/;
+const LINT_END = /\s*\/\/\s*NOLINT.*$/;
 
-  // The lines of a source as step mode shows them: the marks and the lint
-  // directives, which are for the program and its tools, are left out;
-  // the rest as written, with the line numbers of the file. `codeAfter`
-  // gives, for a mark's line, the line it stops before: the next one shown
-  // that holds code; `textOf` each shown line's text, by its number.
-  function showSource(text) {
-    const all = text.split("\n");
-    const lines = [];
-    const codeAfter = new Map();
-    const textOf = new Map();
-    let marks = [];
-    let inMark = false;
-    all.forEach((line, i) => {
-      const number = i + 1;
-      if (inMark || MARK.test(line)) {
-        marks.push(number);
-        inMark = !/\);\s*$/.test(line);  // A mark that runs onto more lines.
-        return;
-      }
-      if (LINT_LINE.test(line)) {
-        return;
-      }
-      const shown = line.replace(LINT_END, "");
-      lines.push({ number, text: shown });
-      textOf.set(number, shown);
-      if (shown.trim() !== "" && !/^\s*\/\//.test(shown)) {
-        marks.forEach((mark) => codeAfter.set(mark, number));
-        marks = [];
-      }
-    });
-    return { lines, codeAfter, textOf };
-  }
-
-  // --- Reading a stop
-
-  const MOST_NODES = 1 << 22;  // Past this many, a chain is taken for broken.
-
-  // The stop `record` (the mark's kind and line, the list's ends, the
-  // operation's pointers) with the list as it is in `memory` (word(address)
-  // gives the 32-bit word there; `layout` where a node's fields are).
-  // `known` is what the page knows besides: the list's ends when the mark
-  // cannot know them, and the node freed by the statement before, which is
-  // not read, its memory being the allocator's again.
-  //
-  // Returns {kind, line, pointers, chains, freed}: pointers by name (head,
-  // tail, and the operation's own), addresses or null; chains, the nodes
-  // met following next from head, then from each pointer that is not on
-  // it, each node {address, value, next, prev}, or {address, value, freed}
-  // for the freed one.
-  function readStop(record, memory, known) {
-    const { layout } = memory;
-    const listing = record.kind.startsWith("listing");
-    const pointers = {
-      head: listing ? known.head : record.head || null,
-      tail: listing ? known.tail : record.tail || null,
-    };
-    for (const { name, address } of record.pointers) {
-      pointers[name] = address || null;
+// The lines of a source as step mode shows them: the marks and the lint
+// directives, which are for the program and its tools, are left out;
+// the rest as written, with the line numbers of the file. `codeAfter`
+// gives, for a mark's line, the line it stops before: the next one shown
+// that holds code; `textOf` each shown line's text, by its number.
+function showSource(text) {
+  const all = text.split("\n");
+  const lines = [];
+  const codeAfter = new Map();
+  const textOf = new Map();
+  let marks = [];
+  let inMark = false;
+  all.forEach((line, i) => {
+    const number = i + 1;
+    if (inMark || MARK.test(line)) {
+      marks.push(number);
+      inMark = !/\);\s*$/.test(line);  // A mark that runs onto more lines.
+      return;
     }
-    const freed = known.freed;
-    const seen = new Set();
-    const chains = [];
-    const roots = [pointers.head, ...record.pointers.map((p) => p.address || null)];
-    for (const root of roots) {
-      const chain = [];
-      for (let address = root; address && !seen.has(address) && chain.length < MOST_NODES;) {
-        seen.add(address);
-        if (freed !== null && address === freed.address) {
-          chain.push({ address, value: freed.value, freed: true });
-          break;
-        }
-        const node = {
-          address,
-          value: memory.word(address + layout.value) | 0,
-          next: memory.word(address + layout.next) >>> 0 || null,
-          prev: memory.word(address + layout.prev) >>> 0 || null,
-        };
-        chain.push(node);
-        address = node.next;
-      }
-      if (chain.length > 0) {
-        chains.push(chain);
-      }
+    if (LINT_LINE.test(line)) {
+      return;
     }
-    return { kind: record.kind, line: record.line, pointers, chains, freed: freed === null ? null : freed.address };
-  }
-
-  // --- The window of nodes drawn
-
-  // Which nodes of the chains are drawn: all of a short chain; of a long
-  // one, those around each node a pointer names and its ends, with gaps
-  // between that say how many nodes lie there. A gap stands for two nodes
-  // or more: a single node is drawn instead. Returns the items, left to
-  // right: {node} or {gap: count}, and a {chainEnd} after each chain but the
-  // last, where the next begins.
-  function window(snapshot, around = 1) {
-    const named = new Set(Object.values(snapshot.pointers).filter((address) => address !== null));
-    const items = [];
-    snapshot.chains.forEach((chain, c) => {
-      const wanted = new Array(chain.length).fill(false);
-      const want = (i) => {
-        for (let j = Math.max(0, i - around); j <= Math.min(chain.length - 1, i + around); ++j) {
-          wanted[j] = true;
-        }
-      };
-      want(0);
-      want(chain.length - 1);
-      chain.forEach((node, i) => {
-        if (named.has(node.address)) {
-          want(i);
-        }
-      });
-      // A gap of one node is that node.
-      for (let i = 1; i + 1 < chain.length; ++i) {
-        if (!wanted[i] && wanted[i - 1] && wanted[i + 1]) {
-          wanted[i] = true;
-        }
-      }
-      for (let i = 0; i < chain.length;) {
-        if (wanted[i]) {
-          items.push({ node: chain[i] });
-          ++i;
-        } else {
-          let j = i;
-          while (j < chain.length && !wanted[j]) {
-            ++j;
-          }
-          items.push({ gap: j - i });
-          i = j;
-        }
-      }
-      if (c + 1 < snapshot.chains.length) {
-        items.push({ chainEnd: true });
-      }
-    });
-    return items;
-  }
-
-  // --- What a stop tells
-
-  const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
-
-  // What the statement at a mark of `kind` changes: a pointer of the
-  // operation or of the list, or a node's field, named as the code names it.
-  const CHANGES = {
-    makeFirstNode: "node", linkOldHeadBack: "head->prev", setTailToNew: "tail", setHeadToNew: "head",
-    makeLastNode: "node", walkStart: "last", walkHop: "last", linkLastToNew: "last->next",
-    linkNewToLast: "node->prev", setTail: "tail", takeSecond: "second", clearSecondsPrev: "second->prev",
-    moveHead: "head", clearTail: "tail",
-    listingForwardHop: "node", listingBackwardHop: "node",
-  };
-
-  // The operation or listing a kind of mark is in.
-  function operationOf(kind) {
-    if (kind.startsWith("listing")) {
-      return "the listing";
+    const shown = line.replace(LINT_END, "");
+    lines.push({ number, text: shown });
+    textOf.set(number, shown);
+    if (shown.trim() !== "" && !/^\s*\/\//.test(shown)) {
+      marks.forEach((mark) => codeAfter.set(mark, number));
+      marks = [];
     }
-    if (["makeFirstNode", "checkOldHead", "linkOldHeadBack", "setTailToNew", "setHeadToNew",
-      "addToHeadReturns"].includes(kind)) {
-      return "addToHead";
-    }
-    return ["checkHeadToDelete", "nothingToDelete", "takeSecond", "checkSecond", "clearSecondsPrev", "freeFirst",
-      "moveHead", "checkEmpty", "clearTail", "deleteFromHeadReturns"].includes(kind) ? "deleteFromHead" : "addToTail";
-  }
-
-  // One plain sentence for the stop `snapshot`, which follows a stop of
-  // `previous` kind (null for an operation's first).
-  function narrate(previous, snapshot) {
-    const { kind, pointers } = snapshot;
-    const nodes = new Map(snapshot.chains.flat().map((node) => [node.address, node]));
-    const at = (address) => {
-      const node = nodes.get(address);
-      return node === undefined ? hex(address) : `${hex(address)} holding ${node.value}`;
-    };
-    const sentences = {
-      makeFirstNode: () => `A new node is made at ${at(pointers.node)}: its next is the old head, ` +
-        `${hex(nodes.get(pointers.node)?.next ?? null)}, and its prev is null.`,
-      checkOldHead: () => (pointers.head === null ? "head is null: the list was empty."
-        : `head is not null: the old first node, ${at(pointers.head)}, gets a prev.`),
-      linkOldHeadBack: () => `The old first node's prev now points at the new node, ${hex(pointers.node)}.`,
-      setTailToNew: () => `tail now points at the new node, ${hex(pointers.node)}: it is the last node too.`,
-      setHeadToNew: () => `head now points at the new node, ${at(pointers.node)}.`,
-      checkHead: () => (pointers.head === null ? "head is null: the list is empty."
-        : `head is not null: it points at ${at(pointers.head)}.`),
-      handOverToAddToHead: () => "The list is empty: addToTail hands the value over to addToHead.",
-      makeLastNode: () => `A new node is made at ${at(pointers.node)}, with next and prev null.`,
-      walkStart: () => `The walk starts at head: last points at ${at(pointers.last)}.`,
-      walkHop: () => `last moves to the next node: ${at(pointers.last)}.`,
-      linkLastToNew: () => `The last node's next now points at the new node, ${hex(pointers.node)}.`,
-      linkNewToLast: () => `The new node's prev now points back at the last node, ${hex(pointers.last)}.`,
-      setTail: () => `tail now points at the new node, ${hex(pointers.node)}.`,
-      checkHeadToDelete: () => (pointers.head === null ? "head is null: there is no node to delete."
-        : `head is not null: the first node is ${at(pointers.head)}.`),
-      takeSecond: () => (pointers.second === null ? "second is the first node's next: null, there is no second node."
-        : `second is the first node's next: ${at(pointers.second)}.`),
-      checkSecond: () => (pointers.second === null ? "There is no second node, so no prev to clear."
-        : "There is a second node: its prev is cleared next."),
-      clearSecondsPrev: () => `The second node's prev is now null: it is to be the first node.`,
-      freeFirst: () => `The first node, ${hex(snapshot.freed)}, is freed: its memory is the allocator's again.`,
-      moveHead: () => (pointers.head === null ? "head moves to second: null. The list is empty."
-        : `head moves to the second node, ${at(pointers.head)}.`),
-      checkEmpty: () => (pointers.head === null ? "head is null: the list is empty, and tail must go too."
-        : "head is not null: tail stays where it is."),
-      clearTail: () => "tail is set to null as well.",
-      listingForwardStart: () => `The forward walk starts at head: node is ${at(pointers.node)}.`,
-      listingForwardHop: () => `node moves to the next node: ${at(pointers.node)}.`,
-      listingBackwardStart: () => `The backward walk starts at the last node: node is ${at(pointers.node)}.`,
-      listingBackwardHop: () => `node moves to the previous node: ${at(pointers.node)}.`,
-    };
-    const starts = kind.startsWith("listing") && kind.endsWith("Start");
-    let sentence;
-    if (previous === null) {
-      sentence = starts ? sentences[kind]() : `${operationOf(kind)} begins.`;
-    } else if (starts) {
-      sentence = (previous === "listingForwardEnd" ? "The forward line is written. " : "") + sentences[kind]();
-    } else {
-      sentence = sentences[previous]?.() ?? "";
-    }
-    // Where the statement about to run ends a walk, or the operation.
-    const ends = {
-      linkLastToNew: " Its next is null: last is at the last node.",
-      listingForwardEnd: " Its next is null: it is the last node.",
-      listingBackwardEnd: " Its prev is null: it is the first node.",
-      addToHeadReturns: " addToHead returns.",
-      addToTailReturns: " addToTail returns.",
-      deleteFromHeadReturns: " deleteFromHead returns.",
-      nothingToDelete: " deleteFromHead returns.",
-    };
-    return (sentence + (ends[kind] ?? "")).trim();
-  }
-
-  // What the statement before a stop of `previous` kind changed, as the
-  // code names it, or null.
-  const changedBy = (previous) => CHANGES[previous] ?? null;
-
-  // --- The stops kept for Back
-
-  // The stops of one pass, as drawn: all of a short pass; of a long one the
-  // first `first` and the last `last`, the ones between let go.
-  class StopHistory {
-    constructor(first = 50, last = 450) {
-      this.first = first;
-      this.last = last;
-      this.stops = [];
-      this.dropped = 0;  // Stops let go, between the first and the last kept.
-    }
-
-    push(stop) {
-      this.stops.push(stop);
-      if (this.stops.length > this.first + this.last) {
-        this.stops.splice(this.first, 1);
-        this.dropped += 1;
-      }
-      return this.stops.length - 1;
-    }
-
-    clear() {
-      this.stops = [];
-      this.dropped = 0;
-    }
-
-    get length() {
-      return this.stops.length;
-    }
-
-    at(index) {
-      return this.stops[index];
-    }
-  }
-
-  return { showSource, readStop, window, narrate, changedBy, operationOf, hex, StopHistory };
-})();
-
-// For the tests under Node.js.
-if (typeof module === "object") {
-  module.exports = DlistStepModel;
+  });
+  return { lines, codeAfter, textOf };
 }
+
+// --- Reading a stop
+
+const MOST_NODES = 1 << 22;  // Past this many, a chain is taken for broken.
+
+// The stop `record` (the mark's kind and line, the list's ends, the
+// operation's pointers) with the list as it is in `memory` (word(address)
+// gives the 32-bit word there; `layout` where a node's fields are).
+// `known` is what the page knows besides: the list's ends when the mark
+// cannot know them, and the node freed by the statement before, which is
+// not read, its memory being the allocator's again.
+//
+// Returns {kind, line, pointers, chains, freed}: pointers by name (head,
+// tail, and the operation's own), addresses or null; chains, the nodes
+// met following next from head, then from each pointer that is not on
+// it, each node {address, value, next, prev}, or {address, value, freed}
+// for the freed one.
+function readStop(record, memory, known) {
+  const { layout } = memory;
+  const listing = record.kind.startsWith("listing");
+  const pointers = {
+    head: listing ? known.head : record.head || null,
+    tail: listing ? known.tail : record.tail || null,
+  };
+  for (const { name, address } of record.pointers) {
+    pointers[name] = address || null;
+  }
+  const freed = known.freed;
+  const seen = new Set();
+  const chains = [];
+  const roots = [pointers.head, ...record.pointers.map((p) => p.address || null)];
+  for (const root of roots) {
+    const chain = [];
+    for (let address = root; address && !seen.has(address) && chain.length < MOST_NODES;) {
+      seen.add(address);
+      if (freed !== null && address === freed.address) {
+        chain.push({ address, value: freed.value, freed: true });
+        break;
+      }
+      const node = {
+        address,
+        value: memory.word(address + layout.value) | 0,
+        next: memory.word(address + layout.next) >>> 0 || null,
+        prev: memory.word(address + layout.prev) >>> 0 || null,
+      };
+      chain.push(node);
+      address = node.next;
+    }
+    if (chain.length > 0) {
+      chains.push(chain);
+    }
+  }
+  return { kind: record.kind, line: record.line, pointers, chains, freed: freed === null ? null : freed.address };
+}
+
+// --- The window of nodes drawn
+
+// Which nodes of the chains are drawn: all of a short chain; of a long
+// one, those around each node a pointer names and its ends, with gaps
+// between that say how many nodes lie there. A gap stands for two nodes
+// or more: a single node is drawn instead. Returns the items, left to
+// right: {node} or {gap: count}, and a {chainEnd} after each chain but the
+// last, where the next begins.
+function window(snapshot, around = 1) {
+  const named = new Set(Object.values(snapshot.pointers).filter((address) => address !== null));
+  const items = [];
+  snapshot.chains.forEach((chain, c) => {
+    const wanted = new Array(chain.length).fill(false);
+    const want = (i) => {
+      for (let j = Math.max(0, i - around); j <= Math.min(chain.length - 1, i + around); ++j) {
+        wanted[j] = true;
+      }
+    };
+    want(0);
+    want(chain.length - 1);
+    chain.forEach((node, i) => {
+      if (named.has(node.address)) {
+        want(i);
+      }
+    });
+    // A gap of one node is that node.
+    for (let i = 1; i + 1 < chain.length; ++i) {
+      if (!wanted[i] && wanted[i - 1] && wanted[i + 1]) {
+        wanted[i] = true;
+      }
+    }
+    for (let i = 0; i < chain.length;) {
+      if (wanted[i]) {
+        items.push({ node: chain[i] });
+        ++i;
+      } else {
+        let j = i;
+        while (j < chain.length && !wanted[j]) {
+          ++j;
+        }
+        items.push({ gap: j - i });
+        i = j;
+      }
+    }
+    if (c + 1 < snapshot.chains.length) {
+      items.push({ chainEnd: true });
+    }
+  });
+  return items;
+}
+
+// --- What a stop tells
+
+const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
+
+// What the statement at a mark of `kind` changes: a pointer of the
+// operation or of the list, or a node's field, named as the code names it.
+const CHANGES = {
+  makeFirstNode: "node", linkOldHeadBack: "head->prev", setTailToNew: "tail", setHeadToNew: "head",
+  makeLastNode: "node", walkStart: "last", walkHop: "last", linkLastToNew: "last->next",
+  linkNewToLast: "node->prev", setTail: "tail", takeSecond: "second", clearSecondsPrev: "second->prev",
+  moveHead: "head", clearTail: "tail",
+  listingForwardHop: "node", listingBackwardHop: "node",
+};
+
+// The kinds of mark in each operation, and in the listing's walks.
+const OPERATIONS = {
+  addToHead: ["makeFirstNode", "checkOldHead", "linkOldHeadBack", "setTailToNew", "setHeadToNew", "addToHeadReturns"],
+  addToTail: ["checkHead", "handOverToAddToHead", "makeLastNode", "walkStart", "walkHop", "linkLastToNew",
+    "linkNewToLast", "setTail", "addToTailReturns"],
+  deleteFromHead: ["checkHeadToDelete", "nothingToDelete", "takeSecond", "checkSecond", "clearSecondsPrev", "freeFirst",
+    "moveHead", "checkEmpty", "clearTail", "deleteFromHeadReturns"],
+  "the listing": ["listingForwardStart", "listingForwardHop", "listingForwardEnd", "listingBackwardStart",
+    "listingBackwardHop", "listingBackwardEnd"],
+};
+const OPERATION_OF = new Map(Object.entries(OPERATIONS).flatMap(([name, kinds]) => kinds.map((k) => [k, name])));
+
+// The operation or listing a kind of mark is in, or undefined for a kind
+// the page does not know.
+const operationOf = (kind) => OPERATION_OF.get(kind);
+
+// What the statement at a mark of each kind did, in one sentence, told at
+// the stop after it: `at` names a node by its address and value, `hex` an
+// address alone.
+const SENTENCES = {
+  makeFirstNode: ({ at, pointers, nodes }) => `A new node is made at ${at(pointers.node)}: its next is the old ` +
+    `head, ${hex(nodes.get(pointers.node)?.next ?? null)}, and its prev is null.`,
+  checkOldHead: ({ at, pointers }) => (pointers.head === null ? "head is null: the list was empty."
+    : `head is not null: the old first node, ${at(pointers.head)}, gets a prev.`),
+  linkOldHeadBack: ({ pointers }) => `The old first node's prev now points at the new node, ${hex(pointers.node)}.`,
+  setTailToNew: ({ pointers }) => `tail now points at the new node, ${hex(pointers.node)}: it is the last node too.`,
+  setHeadToNew: ({ at, pointers }) => `head now points at the new node, ${at(pointers.node)}.`,
+  checkHead: ({ at, pointers }) => (pointers.head === null ? "head is null: the list is empty."
+    : `head is not null: it points at ${at(pointers.head)}.`),
+  handOverToAddToHead: () => "The list is empty: addToTail hands the value over to addToHead.",
+  makeLastNode: ({ at, pointers }) => `A new node is made at ${at(pointers.node)}, with next and prev null.`,
+  walkStart: ({ at, pointers }) => `The walk starts at head: last points at ${at(pointers.last)}.`,
+  walkHop: ({ at, pointers }) => `last moves to the next node: ${at(pointers.last)}.`,
+  linkLastToNew: ({ pointers }) => `The last node's next now points at the new node, ${hex(pointers.node)}.`,
+  linkNewToLast: ({ pointers }) => `The new node's prev now points back at the last node, ${hex(pointers.last)}.`,
+  setTail: ({ pointers }) => `tail now points at the new node, ${hex(pointers.node)}.`,
+  checkHeadToDelete: ({ at, pointers }) => (pointers.head === null ? "head is null: there is no node to delete."
+    : `head is not null: the first node is ${at(pointers.head)}.`),
+  takeSecond: ({ at, pointers }) => (pointers.second === null
+    ? "second is the first node's next: null, there is no second node."
+    : `second is the first node's next: ${at(pointers.second)}.`),
+  checkSecond: ({ pointers }) => (pointers.second === null ? "There is no second node, so no prev to clear."
+    : "There is a second node: its prev is cleared next."),
+  clearSecondsPrev: () => "The second node's prev is now null: it is to be the first node.",
+  freeFirst: ({ snapshot }) => `The first node, ${hex(snapshot.freed)}, is freed: its memory is the allocator's again.`,
+  moveHead: ({ at, pointers }) => (pointers.head === null ? "head moves to second: null. The list is empty."
+    : `head moves to the second node, ${at(pointers.head)}.`),
+  checkEmpty: ({ pointers }) => (pointers.head === null ? "head is null: the list is empty, and tail must go too."
+    : "head is not null: tail stays where it is."),
+  clearTail: () => "tail is set to null as well.",
+  listingForwardStart: ({ at, pointers }) => `The forward walk starts at head: node is ${at(pointers.node)}.`,
+  listingForwardHop: ({ at, pointers }) => `node moves to the next node: ${at(pointers.node)}.`,
+  listingBackwardStart: ({ at, pointers }) => `The backward walk starts at the last node: node is ${at(pointers.node)}.`,
+  listingBackwardHop: ({ at, pointers }) => `node moves to the previous node: ${at(pointers.node)}.`,
+};
+
+// Where the statement about to run at a mark of each kind ends a walk, or
+// the operation: said at that stop.
+const ENDS = {
+  linkLastToNew: " Its next is null: last is at the last node.",
+  listingForwardEnd: " Its next is null: it is the last node.",
+  listingBackwardEnd: " Its prev is null: it is the first node.",
+  addToHeadReturns: " addToHead returns.",
+  addToTailReturns: " addToTail returns.",
+  deleteFromHeadReturns: " deleteFromHead returns.",
+  nothingToDelete: " deleteFromHead returns.",
+};
+
+// Whether the page has words for a mark of `kind`: what its statement did,
+// or where it ends.
+const tells = (kind) => kind in SENTENCES || kind in ENDS;
+
+// One plain sentence for the stop `snapshot`, which follows a stop of
+// `previous` kind (null for an operation's first).
+function narrate(previous, snapshot) {
+  const { kind, pointers } = snapshot;
+  const nodes = new Map(snapshot.chains.flat().map((node) => [node.address, node]));
+  const at = (address) => {
+    const node = nodes.get(address);
+    return node === undefined ? hex(address) : `${hex(address)} holding ${node.value}`;
+  };
+  const said = (sayer) => SENTENCES[sayer]?.({ at, pointers, nodes, snapshot }) ?? "";
+  const starts = kind.startsWith("listing") && kind.endsWith("Start");
+  let sentence;
+  if (previous === null) {
+    sentence = starts ? said(kind) : `${operationOf(kind)} begins.`;
+  } else if (starts) {
+    sentence = (previous === "listingForwardEnd" ? "The forward line is written. " : "") + said(kind);
+  } else {
+    sentence = said(previous);
+  }
+  return (sentence + (ENDS[kind] ?? "")).trim();
+}
+
+// What the statement before a stop of `previous` kind changed, as the
+// code names it, or null.
+const changedBy = (previous) => CHANGES[previous] ?? null;
+
+// --- The stops kept for Back
+
+// The stops of one pass, as drawn: all of a short pass; of a long one the
+// first `first` and the last `last`, the ones between let go.
+class StopHistory {
+  constructor(first = 50, last = 450) {
+    this.first = first;
+    this.last = last;
+    this.stops = [];
+    this.dropped = 0;  // Stops let go, between the first and the last kept.
+  }
+
+  push(stop) {
+    this.stops.push(stop);
+    if (this.stops.length > this.first + this.last) {
+      this.stops.splice(this.first, 1);
+      this.dropped += 1;
+    }
+    return this.stops.length - 1;
+  }
+
+  clear() {
+    this.stops = [];
+    this.dropped = 0;
+  }
+
+  get length() {
+    return this.stops.length;
+  }
+
+  at(index) {
+    return this.stops[index];
+  }
+}
+
+export { showSource, readStop, window, narrate, changedBy, operationOf, tells, hex, StopHistory };

@@ -1,131 +1,125 @@
 // The teaching features' logic, with no page state: what a pass did, in
 // words and as a row of the history; the history kept; and the questions
 // of predict mode, checked against what the program wrote and did.
-"use strict";
 
-/* exported DlistTeachModel */
-const DlistTeachModel = (() => {
-  // A number with its thousands grouped (1,234). Not toLocaleString(): its
-  // first call loads the locale's number formats, some 50 ms.
-  const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+// A number with its thousands grouped (1,234). Not toLocaleString(): its
+// first call loads the locale's number formats, some 50 ms.
+const format = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 
-  // The list, as the program handed it over after a pass, in words: its
-  // length and values, or its ends when it is long.
-  function describeList(list) {
-    const length = list.forwardLength;
-    if (length === 0) {
-      return "The list is empty.";
-    }
-    const values = list.forward.map((node) => node.value);
-    const listed = length > values.length
-      ? `${values.slice(0, values.length / 2).join(", ")}, and ${format(length - values.length)} more, ` +
-        `then ${values.slice(values.length / 2).join(", ")}`
-      : values.join(", ");
-    return `The list holds ${format(length)} ${length === 1 ? "node" : "nodes"}: ${listed}.`;
+// The list, as the program handed it over after a pass, in words: its
+// length and values, or its ends when it is long.
+function describeList(list) {
+  const length = list.forwardLength;
+  if (length === 0) {
+    return "The list is empty.";
   }
-
-  // What a pass read and changed: `list` as the program handed it over
-  // after the pass, `deletedValue` the value at the head before it.
-  // Returns {read, change, sentence}: what was read and what changed, in
-  // a few words each, and one sentence of both.
-  function describePass(list, deletedValue) {
-    const { read, change } = list;
-    if (read.kind === "notANumber") {
-      return { read: "not a number", change: "nothing",
-        sentence: "That was not a number: the rest of its line was skipped, and the list is as it was." };
-    }
-    if (read.kind === "endOfInput") {
-      return { read: "the end of the input", change: "nothing", sentence: "The input has ended." };
-    }
-    const value = String(read.value);
-    if (read.value === -1) {
-      return { read: value, change: "nothing: the input is over", sentence: "Read -1: the input is over." };
-    }
-    if (read.value === -2) {
-      return change === 2
-        ? { read: value, change: `deleted the first node, ${deletedValue}`,
-          sentence: `Read -2: the first node, holding ${deletedValue}, was deleted.` }
-        : { read: value, change: "nothing: the list was empty",
-          sentence: "Read -2: the list was empty, so nothing was deleted." };
-    }
-    return change === 1
-      ? { read: value, change: `appended ${value}`, sentence: `Read ${value}: appended at the tail.` }
-      : { read: value, change: "nothing: out of memory", sentence: `Read ${value}: not added, for lack of memory.` };
-  }
-
-  // The list as drawing() gives it, from the program's chains.
-  function drawingOf(list) {
-    const values = (chain) => chain.map((node) => node.value);
-    return {
-      forward: values(list.forward), backward: values(list.backward),
-      head: list.forward[0]?.value ?? null, tail: list.backward[0]?.value ?? null, length: list.forwardLength,
-    };
-  }
-
-  // The last `limit` of what is pushed.
-  class Bounded {
-    constructor(limit) {
-      this.limit = limit;
-      this.items = [];
-      this.dropped = 0;  // How many went, the oldest first.
-    }
-
-    push(item) {
-      this.items.push(item);
-      if (this.items.length > this.limit) {
-        this.items.shift();
-        this.dropped += 1;
-      }
-    }
-  }
-
-  // --- Predict mode
-
-  // The numbers in a text, in order: "3, 4,5" gives [3, 4, 5].
-  const numbersIn = (text) => (String(text).match(/-?\d+/g) ?? []).map(Number);
-
-  // The forward line of the listing in `output`, the text the program wrote
-  // in one pass, as numbers; null if it wrote no listing (an empty list).
-  function forwardLine(output) {
-    const found = /---List looking from the head-------\n([^\n]*)\n/.exec(output);
-    return found === null ? null : numbersIn(found[1]);
-  }
-
-  // Whether `answer` was right, for the question `asked` ("listing",
-  // "hops" or "head"), given what the program did in the pass: `done` has
-  // the output it wrote after the question, the walk's hops it made, and
-  // the list it handed over after the pass.
-  function isRight(asked, answer, done) {
-    if (asked === "listing") {
-      const line = forwardLine(done.output);
-      return line !== null && JSON.stringify(numbersIn(answer)) === JSON.stringify(line);
-    }
-    if (asked === "hops") {
-      return Number(answer) === done.hops;
-    }
-    // Which node head points at after the pass: an address, or null.
-    const head = done.list.forwardLength === 0 ? null : done.list.forward[0].id;
-    return answer === head;
-  }
-
-  // What the program did, in words, to say after an answer: the forward
-  // line, the hops, or where head ended.
-  function whatItDid(asked, done) {
-    if (asked === "listing") {
-      const line = forwardLine(done.output);
-      return line === null ? "it listed nothing" : `its forward listing was ${line.join(", ")}`;
-    }
-    if (asked === "hops") {
-      return `the walk from head made ${done.hops} ${done.hops === 1 ? "hop" : "hops"}`;
-    }
-    return done.list.forwardLength === 0 ? "the list became empty"
-      : `head points at 0x${done.list.forward[0].id.toString(16)}, holding ${done.list.forward[0].value}`;
-  }
-
-  return { format, describeList, describePass, drawingOf, Bounded, numbersIn, forwardLine, isRight, whatItDid };
-})();
-
-// For the tests under Node.js.
-if (typeof module === "object") {
-  module.exports = DlistTeachModel;
+  const values = list.forward.map((node) => node.value);
+  const listed = length > values.length
+    ? `${values.slice(0, values.length / 2).join(", ")}, and ${format(length - values.length)} more, ` +
+      `then ${values.slice(values.length / 2).join(", ")}`
+    : values.join(", ");
+  return `The list holds ${format(length)} ${length === 1 ? "node" : "nodes"}: ${listed}.`;
 }
+
+// What a pass read and changed: `list` as the program handed it over
+// after the pass (its read: {kind, value, role}, the role what the dialogue
+// did with it: "append", "delete", "stop" or "none"; its change:
+// "addedAtTail", "deletedHead" or "none"), `deletedValue` the value at the
+// head before it.
+// Returns {read, change, sentence}: what was read and what changed, in
+// a few words each, and one sentence of both.
+function describePass(list, deletedValue) {
+  const { read, change } = list;
+  if (read.kind === "notANumber") {
+    return { read: "not a number", change: "nothing",
+      sentence: "That was not a number: the rest of its line was skipped, and the list is as it was." };
+  }
+  if (read.kind === "endOfInput") {
+    return { read: "the end of the input", change: "nothing", sentence: "The input has ended." };
+  }
+  const value = String(read.value);
+  if (read.role === "stop") {
+    return { read: value, change: "nothing: the input is over", sentence: `Read ${value}: the input is over.` };
+  }
+  if (read.role === "delete") {
+    return change === "deletedHead"
+      ? { read: value, change: `deleted the first node, ${deletedValue}`,
+        sentence: `Read ${value}: the first node, holding ${deletedValue}, was deleted.` }
+      : { read: value, change: "nothing: the list was empty",
+        sentence: `Read ${value}: the list was empty, so nothing was deleted.` };
+  }
+  return change === "addedAtTail"
+    ? { read: value, change: `appended ${value}`, sentence: `Read ${value}: appended at the tail.` }
+    : { read: value, change: "nothing: out of memory", sentence: `Read ${value}: not added, for lack of memory.` };
+}
+
+// The list as drawing() gives it, from the program's chains.
+function drawingOf(list) {
+  const values = (chain) => chain.map((node) => node.value);
+  return {
+    forward: values(list.forward), backward: values(list.backward),
+    head: list.forward[0]?.value ?? null, tail: list.backward[0]?.value ?? null, length: list.forwardLength,
+  };
+}
+
+// The last `limit` of what is pushed.
+class Bounded {
+  constructor(limit) {
+    this.limit = limit;
+    this.items = [];
+    this.dropped = 0;  // How many went, the oldest first.
+  }
+
+  push(item) {
+    this.items.push(item);
+    if (this.items.length > this.limit) {
+      this.items.shift();
+      this.dropped += 1;
+    }
+  }
+}
+
+// --- Predict mode
+
+// The numbers in a text, in order: "3, 4,5" gives [3, 4, 5].
+const numbersIn = (text) => (String(text).match(/-?\d+/g) ?? []).map(Number);
+
+// The forward line of the listing in `output`, the text the program wrote
+// in one pass, as numbers; null if it wrote no listing (an empty list).
+function forwardLine(output) {
+  const found = /---List looking from the head-------\n([^\n]*)\n/.exec(output);
+  return found === null ? null : numbersIn(found[1]);
+}
+
+// Whether `answer` was right, for the question `asked` ("listing",
+// "hops" or "head"), given what the program did in the pass: `done` has
+// the output it wrote after the question, the walk's hops it made, and
+// the list it handed over after the pass.
+function isRight(asked, answer, done) {
+  if (asked === "listing") {
+    const line = forwardLine(done.output);
+    return line !== null && JSON.stringify(numbersIn(answer)) === JSON.stringify(line);
+  }
+  if (asked === "hops") {
+    return Number(answer) === done.hops;
+  }
+  // Which node head points at after the pass: an address, or null.
+  const head = done.list.forwardLength === 0 ? null : done.list.forward[0].id;
+  return answer === head;
+}
+
+// What the program did, in words, to say after an answer: the forward
+// line, the hops, or where head ended.
+function whatItDid(asked, done) {
+  if (asked === "listing") {
+    const line = forwardLine(done.output);
+    return line === null ? "it listed nothing" : `its forward listing was ${line.join(", ")}`;
+  }
+  if (asked === "hops") {
+    return `the walk from head made ${done.hops} ${done.hops === 1 ? "hop" : "hops"}`;
+  }
+  return done.list.forwardLength === 0 ? "the list became empty"
+    : `head points at 0x${done.list.forward[0].id.toString(16)}, holding ${done.list.forward[0].value}`;
+}
+
+export { format, describeList, describePass, drawingOf, Bounded, numbersIn, forwardLine, isRight, whatItDid };

@@ -7,12 +7,9 @@
 // the screen itself: after every step it shows the prompt and the line as
 // it will be read, and nothing else. The page's tests check the same on the
 // real terminal in a browser.
-"use strict";
-
-const assert = require("node:assert/strict");
-const path = require("node:path");
-const { describe, test } = require("node:test");
-const { LineDiscipline, width } = require(path.join(__dirname, "..", "site", "line_discipline.js"));
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { LineDiscipline, width } from "../site/line_discipline.js";
 
 const PROMPT = "......";
 

@@ -1,10 +1,7 @@
 // Tests of replay links (site/replay_link.js) in Node.js.
-"use strict";
-
-const assert = require("node:assert/strict");
-const path = require("node:path");
-const { describe, test } = require("node:test");
-const { parse, make, MOST_INPUT } = require(path.join(__dirname, "..", "site", "replay_link.js"));
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { parse, make, MOST_INPUT } from "../site/replay_link.js";
 
 describe("a replay link", () => {
   const sessions = ["3 4\n-2\n5", "1\t2\v3\f4\x005\n", "é 字 😀\n", "<script>alert(1)</script>\n", "a&b=c#d%e+f\n", ""];
@@ -24,6 +21,12 @@ describe("a replay link", () => {
     assert.deepEqual(parse("#step&input=5"), { input: "5", step: true });
   });
 
+  test("an & at either end, or doubled, is no part of its own", () => {
+    assert.deepEqual(parse("#&input=5&"), { input: "5", step: false });
+    assert.deepEqual(parse("#input=5&&step"), { input: "5", step: true });
+    assert.deepEqual(parse("#step"), { input: null, step: true });
+  });
+
   test("no fragment asks for nothing", () => {
     assert.deepEqual(parse(""), { input: null, step: false });
     assert.deepEqual(parse("#"), { input: null, step: false });
@@ -33,7 +36,9 @@ describe("a replay link", () => {
     { fragment: "#input=%E0%A4%A", reason: /not percent-encoded UTF-8/ },
     { fragment: "#input=%FF", reason: /not percent-encoded UTF-8/ },
     { fragment: "#inputs=5", reason: /"inputs", which is not input=\.\.\. or step/ },
-    { fragment: "#step=1", reason: /"step", which is not/ },
+    { fragment: "#step=1", reason: /"step" has a value: step stands alone/ },
+    { fragment: "#input", reason: /"input" has no "="/ },
+    { fragment: "#step&input", reason: /"input" has no "="/ },
     { fragment: "#input=1&input=2", reason: /"input" twice/ },
     { fragment: "#<img src=x onerror=alert(1)>", reason: /"<img src", which is not/ },
     { fragment: `#${"x".repeat(100)}`, reason: /"x{24}…", which is not/ },

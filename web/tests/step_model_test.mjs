@@ -1,14 +1,14 @@
 // Tests of step mode's logic (site/step_model.js) in Node.js: the sources as
 // step mode shows them, a stop read from memory, the window of nodes drawn,
 // the sentences, and the stops kept for Back.
-"use strict";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { describe, test } from "node:test";
+import { showSource, readStop, window, narrate, changedBy, operationOf, tells, StopHistory } from "../site/step_model.js";
 
-const assert = require("node:assert/strict");
-const fs = require("node:fs");
-const path = require("node:path");
-const { describe, test } = require("node:test");
-const { showSource, readStop, window, narrate, changedBy, StopHistory } =
-  require(path.join(__dirname, "..", "site", "step_model.js"));
+const __dirname = path.dirname(fileURLToPath(import.meta.url));
 
 const ROOT = path.join(__dirname, "..", "..");
 const SOURCES = ["src/core/list.cpp", "src/core/listing.cpp"];
@@ -144,6 +144,8 @@ describe("what a stop tells", () => {
 
   const cases = [
     { name: "an operation's first stop", previous: null, kind: "checkHead", pointers: {}, says: "addToTail begins." },
+    { name: "a deletion's first stop", previous: null, kind: "checkHeadToDelete", pointers: {},
+      says: "deleteFromHead begins." },
     {
       name: "a hop of the walk, with where it went",
       previous: "walkHop", kind: "walkHop", pointers: { last: 0x2a4f0 }, chain: [node(0x2a4f0, 7)],
@@ -175,6 +177,19 @@ describe("what a stop tells", () => {
       assert.equal(narrate(c.previous, snapshot(c.kind, c.pointers, c.chain)), c.says);
     });
   }
+
+  test("every kind of mark in steps.h has its operation and its words", () => {
+    const header = fs.readFileSync(path.join(ROOT, "src/core/steps.h"), "utf8");
+    const list = header.slice(header.indexOf("#define DLIST_STEP_KINDS(X)"), header.indexOf("namespace dlist"));
+    const kinds = [...list.matchAll(/\bX\((\w+)\)/g)].map((match) => match[1]);
+    assert.ok(kinds.length > 0, "no kinds found in steps.h");
+    const operations = new Set(["addToHead", "addToTail", "deleteFromHead", "the listing"]);
+    for (const kind of kinds) {
+      assert.ok(operations.has(operationOf(kind)), `${kind} is in no operation`);
+      assert.ok(tells(kind), `${kind} has no words`);
+    }
+    assert.equal(operationOf("noSuchKind"), undefined);
+  });
 
   test("each kind of statement says what it changes, if anything", () => {
     assert.equal(changedBy("walkHop"), "last");

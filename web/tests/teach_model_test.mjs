@@ -1,11 +1,7 @@
 // Tests of the teaching features' logic (site/teach_model.js) in Node.js.
-"use strict";
-
-const assert = require("node:assert/strict");
-const path = require("node:path");
-const { describe, test } = require("node:test");
-const { describePass, describeList, drawingOf, Bounded, forwardLine, isRight, whatItDid } =
-  require(path.join(__dirname, "..", "site", "teach_model.js"));
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { describePass, describeList, drawingOf, Bounded, forwardLine, isRight, whatItDid } from "../site/teach_model.js";
 
 // A list as the program hands it over after a pass.
 function listOf(values, read, change) {
@@ -16,16 +12,16 @@ function listOf(values, read, change) {
 
 describe("what a pass did", () => {
   const cases = [
-    { read: { kind: "number", value: 5 }, change: 1, says: ["5", "appended 5", "Read 5: appended at the tail."] },
-    { read: { kind: "number", value: -2 }, change: 2, says: ["-2", "deleted the first node, 3",
+    { read: { kind: "number", value: 5, role: "append" }, change: "addedAtTail", says: ["5", "appended 5", "Read 5: appended at the tail."] },
+    { read: { kind: "number", value: -2, role: "delete" }, change: "deletedHead", says: ["-2", "deleted the first node, 3",
       "Read -2: the first node, holding 3, was deleted."] },
-    { read: { kind: "number", value: -2 }, change: 0, says: ["-2", "nothing: the list was empty",
+    { read: { kind: "number", value: -2, role: "delete" }, change: "none", says: ["-2", "nothing: the list was empty",
       "Read -2: the list was empty, so nothing was deleted."] },
-    { read: { kind: "number", value: -1 }, change: 0, says: ["-1", "nothing: the input is over", "Read -1: the input is over."] },
-    { read: { kind: "number", value: 7 }, change: 0, says: ["7", "nothing: out of memory", "Read 7: not added, for lack of memory."] },
-    { read: { kind: "notANumber", value: 0 }, change: 0, says: ["not a number", "nothing",
+    { read: { kind: "number", value: -1, role: "stop" }, change: "none", says: ["-1", "nothing: the input is over", "Read -1: the input is over."] },
+    { read: { kind: "number", value: 7, role: "append" }, change: "none", says: ["7", "nothing: out of memory", "Read 7: not added, for lack of memory."] },
+    { read: { kind: "notANumber", value: 0, role: "none" }, change: "none", says: ["not a number", "nothing",
       "That was not a number: the rest of its line was skipped, and the list is as it was."] },
-    { read: { kind: "endOfInput", value: 0 }, change: 0, says: ["the end of the input", "nothing", "The input has ended."] },
+    { read: { kind: "endOfInput", value: 0, role: "none" }, change: "none", says: ["the end of the input", "nothing", "The input has ended."] },
   ];
   for (const c of cases) {
     test(c.says[2], () => {
@@ -35,12 +31,12 @@ describe("what a pass did", () => {
   }
 
   test("the list in words, and as drawing() gives it", () => {
-    assert.equal(describeList(listOf([], null, 0)), "The list is empty.");
-    assert.equal(describeList(listOf([4], null, 0)), "The list holds 1 node: 4.");
-    const long = listOf([1, 2, 3, 4, 97, 98, 99, 100], null, 0);
+    assert.equal(describeList(listOf([], null, "none")), "The list is empty.");
+    assert.equal(describeList(listOf([4], null, "none")), "The list holds 1 node: 4.");
+    const long = listOf([1, 2, 3, 4, 97, 98, 99, 100], null, "none");
     long.forwardLength = 1000;
     assert.equal(describeList(long), "The list holds 1,000 nodes: 1, 2, 3, 4, and 992 more, then 97, 98, 99, 100.");
-    assert.deepEqual(drawingOf(listOf([4, 5], null, 0)), { forward: [4, 5], backward: [5, 4], head: 4, tail: 5, length: 2 });
+    assert.deepEqual(drawingOf(listOf([4, 5], null, "none")), { forward: [4, 5], backward: [5, 4], head: 4, tail: 5, length: 2 });
   });
 
   test("the history keeps the last passes", () => {
@@ -56,7 +52,7 @@ describe("what a pass did", () => {
 describe("a prediction checked against what the program did", () => {
   const output = "\n\nThe list contents now: \n---List looking from the head-------\n3, 4, 5\n" +
     "---List looking from the tail-------\n5, 4, 3\n";
-  const done = { output, hops: 1, list: listOf([3, 4, 5], null, 1) };
+  const done = { output, hops: 1, list: listOf([3, 4, 5], null, "addedAtTail") };
   const cases = [
     { asked: "listing", answer: "3, 4, 5", right: true },
     { asked: "listing", answer: " 3,4 ,5 ", right: true },
@@ -76,7 +72,7 @@ describe("a prediction checked against what the program did", () => {
   }
 
   test("an empty list: no listing, and head null", () => {
-    const empty = { output: "\n\nThe list contents now: \n\n\n***\n", hops: 0, list: listOf([], null, 2) };
+    const empty = { output: "\n\nThe list contents now: \n\n\n***\n", hops: 0, list: listOf([], null, "deletedHead") };
     assert.equal(forwardLine(empty.output), null);
     assert.equal(isRight("head", null, empty), true);
     assert.equal(isRight("listing", "", empty), false);

@@ -1,12 +1,11 @@
 // Tests of what the page holds on its way to the terminal, and of what it
 // keeps of the program's output (site/terminal_feed.js), in Node.js.
-"use strict";
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { TerminalFeed, TextRecord } from "../site/terminal_feed.js";
+import browser from "./browser.js";
 
-const assert = require("node:assert/strict");
-const path = require("node:path");
-const { describe, test } = require("node:test");
-const { TerminalFeed, TextRecord } = require(path.join(__dirname, "..", "site", "terminal_feed.js"));
-const { lastRows } = require("./browser.js");
+const { lastRows } = browser;
 
 const encode = (text) => new TextEncoder().encode(text);
 const decode = (bytes) => new TextDecoder().decode(bytes);

@@ -1,0 +1,28 @@
+// Bundles the page's modules (web/site/page.js and what it imports) into
+// one classic script, so that index.html opens from disk as well as served:
+//
+//   node bundle.js OUTPUT SOURCES
+//
+// SOURCES is the module of the C++ sources step mode shows, which the
+// build writes (embed_sources.js) and the page imports as "dlist-sources".
+// The page's stylesheet is bundled as text too, for the drawing's export.
+"use strict";
+
+const path = require("node:path");
+const esbuild = require("esbuild");
+
+const [output, sources] = process.argv.slice(2);
+esbuild.build({
+  entryPoints: [path.join(__dirname, "site", "page.js")],
+  outfile: output,
+  bundle: true,
+  format: "iife",
+  // The browsers the page is tested in and written for: no newer syntax
+  // than theirs is left for them to parse.
+  target: ["chrome111", "firefox111", "safari16.4"],
+  alias: { "dlist-sources": path.resolve(sources) },
+  loader: { ".css": "text" },
+  charset: "utf8",
+  legalComments: "none",
+  logLevel: "warning",
+}).catch(() => process.exit(1));

@@ -1,0 +1,109 @@
+// The drawing pane, and the one place that decides what it shows: a pass of
+// the history the learner chose, else the stop step mode shows, else the
+// live list as the program last handed it over. The live list is drawn at
+// the next frame, so that a long paste draws it as often as the screen
+// changes, not after every pass.
+import { render, renderStop, readBack } from "./drawing.js";
+
+export class DrawingPane {
+  constructor(svg) {
+    this.svg = svg;
+    this.live = null;       // The live list, as last handed over.
+    this.liveDrawn = true;  // Whether the drawing shows it as it is now.
+    this.stop = null;       // The stop shown ({...view, fields}), or null.
+    this.pass = null;       // The chosen pass, or null.
+    this.scheduled = false;
+    this.drawTime = 0;      // How long the last drawing of the live list took, in milliseconds.
+    this.passLeft = () => {};  // Called when a chosen pass gives way to a stop or the live list.
+  }
+
+  // Follows `run`: each list it hands over is the live list.
+  attach(run) {
+    run.on("list", (list) => this.setLive(list));
+    run.on("finished", () => this.draw());
+  }
+
+  // The program waits: the live list is drawn at once, if it is shown.
+  quiet() {
+    this.draw();
+  }
+
+  // What the pane shows: "pass", "stop" or "live".
+  get showing() {
+    return this.pass !== null ? "pass" : this.stop !== null ? "stop" : "live";
+  }
+
+  // A new live list: drawn at the next frame, if nothing else is shown.
+  setLive(list) {
+    this.live = list;
+    this.liveDrawn = false;
+    if (!this.scheduled) {
+      this.scheduled = true;
+      requestAnimationFrame(() => {
+        this.scheduled = false;
+        this.draw();
+      });
+    }
+  }
+
+  // Shows the stop `view` (with its fields or not), in place of a chosen
+  // pass.
+  showStop(view, fields) {
+    this.stop = { ...view, fields };
+    if (this.pass !== null) {
+      this.pass = null;
+      this.passLeft();
+    }
+    this.redraw();
+  }
+
+  // Shows the pass `pass` as it was drawn then.
+  showPass(pass) {
+    this.pass = pass;
+    this.redraw();
+  }
+
+  // Leaves the chosen pass for what it covered: the stop, or the live list.
+  leavePass() {
+    if (this.pass !== null) {
+      this.pass = null;
+      this.passLeft();
+      this.redraw();
+    }
+  }
+
+  // Leaves the stop for the live list (or the chosen pass that covers it).
+  leaveStop() {
+    if (this.stop !== null) {
+      this.stop = null;
+      this.redraw();
+    }
+  }
+
+  redraw() {
+    this.liveDrawn = false;
+    if (this.pass !== null) {
+      render(this.svg, this.pass.list);
+    } else if (this.stop !== null) {
+      renderStop(this.svg, this.stop);
+    } else {
+      this.draw();
+    }
+  }
+
+  // Draws the live list now, if it is what the pane shows and it has
+  // changed since it was drawn.
+  draw() {
+    if (this.showing === "live" && !this.liveDrawn && this.live !== null) {
+      const start = performance.now();
+      render(this.svg, this.live);
+      this.drawTime = performance.now() - start;
+      this.liveDrawn = true;
+    }
+  }
+
+  // The drawing as it is: see drawing.js.
+  readBack() {
+    return readBack(this.svg);
+  }
+}

@@ -1,0 +1,57 @@
+// window.dlist: the page for scripts and tests, as docs/scripting.md
+// describes it. It only forwards to the parts that do the work.
+import { drawingOf } from "./teach_model.js";
+
+// What `text` is, for a message: "null", "a number", "an object", ...
+function kindOf(text) {
+  const kind = text === null ? "null" : Array.isArray(text) ? "array" : typeof text;
+  return kind === "null" || kind === "undefined" ? kind : `${/^[aeiou]/.test(kind) ? "an" : "a"} ${kind}`;
+}
+
+// The facade over the page's parts: the session, the terminal view, the
+// drawing pane, step mode, the history, predict mode, and link(), the
+// link of the session so far.
+export function facade({ session, terminal, pane, steps, history, predict, link }) {
+  return {
+    type(text) {
+      if (typeof text !== "string") {
+        throw new TypeError(`dlist.type() takes a string, not ${kindOf(text)}`);
+      }
+      session.run.input("text", text);
+    },
+    output() { return session.run.output.text(); },
+    outputLeftOut() { return session.run.output.leftOut; },
+    notices() { return session.run.notices.text(); },
+    drawing() { return pane.readBack(); },
+    screen() { return terminal.text(); },
+    settled() { return session.settled(); },
+    ended() { return !session.run.live; },
+    state() { return session.run.state; },
+    restart() {
+      session.start();
+      return session.settled();
+    },
+    drawTime() { return pane.drawTime; },
+    module() { return session.run.module; },
+    terminal() { return terminal.widget; },
+    stepping(on) {
+      steps.setStepping(Boolean(on));
+      return session.settled();
+    },
+    steppingListing(on) { steps.setListing(Boolean(on)); },
+    step() { return steps.step(); },
+    back() { return steps.back(); },
+    finish() { return steps.finishPass(); },
+    current() { return steps.current(); },
+    stopTime() { return steps.stopTime; },
+    link() { return link(); },
+    history() {
+      return history.items().map((pass) => ({ read: pass.read, change: pass.change, drawing: drawingOf(pass.list) }));
+    },
+    showPass(number) { history.showPass(number); },
+    predicting(on) { predict.setPredicting(Boolean(on)); },
+    question() { return predict.current(); },
+    answer(value) { return predict.answer(value); },
+    skip() { return predict.answer(undefined); },
+  };
+}

@@ -1,0 +1,168 @@
+// The history of passes: each pass kept, with what it read and what it
+// changed, in a list the learner can choose from to see the list as it was
+// drawn then, and its part of the transcript; and a sentence for screen
+// readers once the program waits, saying what the passes since did.
+import { format, describeList, describePass, Bounded } from "./teach_model.js";
+
+// The passes the history keeps: the last so many.
+export const PASSES_KEPT = 1000;
+// Adding a row lays out the whole list again, a few milliseconds at 1,000
+// rows, as much as a third of a pass: so rows are added once the program
+// waits for input, not while it reads a long paste, and at most this often
+// (in milliseconds), which a person reading the list cannot tell from at
+// once.
+const HISTORY_EVERY = 250;
+
+export class HistoryView {
+  // `elements`: the list, its note, the button back to the live list and
+  // the announcer; `pane` the drawing pane; `terminal` the terminal view;
+  // `changed` is called once rows that were waiting are in the list.
+  constructor(elements, pane, terminal, changed) {
+    this.elements = elements;
+    this.pane = pane;
+    this.terminal = terminal;
+    this.changed = changed;
+    this.passes = new Bounded(PASSES_KEPT);  // The passes: {number, read, change, sentence, list}.
+    this.pending = [];         // Rows not added to the list yet.
+    this.scheduled = false;
+    this.shownAt = -Infinity;  // When rows were last added.
+    this.untold = 0;           // Passes since the last announcement.
+    pane.passLeft = () => this.passLeft();
+  }
+
+  open() {
+    const { list, live } = this.elements;
+    list.addEventListener("change", () => this.showPass(Number(list.value)));
+    live.addEventListener("click", () => this.showLive());
+  }
+
+  attach(run) {
+    const { list, note, live, announcer } = this.elements;
+    this.passes = new Bounded(PASSES_KEPT);
+    this.pending = [];
+    this.untold = 0;
+    list.replaceChildren();
+    note.textContent = "";
+    live.disabled = true;
+    announcer.textContent = "";
+    run.on("list", (handedOver, before) => {
+      if (handedOver.read !== null) {
+        this.passEnded(run, handedOver, before?.forward[0]?.value ?? null);
+      }
+    });
+  }
+
+  detach() {
+    this.pane.leavePass();
+  }
+
+  busy() {
+    return this.pending.length > 0;
+  }
+
+  // The program waits: tells what the passes since the last time did, and
+  // has their rows added.
+  quiet() {
+    this.announce();
+    this.scheduleRows();
+  }
+
+  // A pass has ended: keeps it for the history.
+  passEnded(run, list, deletedValue) {
+    const { read, change, sentence } = describePass(list, deletedValue);
+    const pass = { number: run.passes, read, change, sentence, list };
+    this.passes.push(pass);
+    this.untold += 1;
+    this.terminal.forget(run.passes - PASSES_KEPT);
+    this.pending.push(pass);
+    if (this.pending.length > 2 * PASSES_KEPT) {
+      // A long paste: only the last passes will be shown.
+      this.pending = this.pending.slice(-PASSES_KEPT);
+    }
+    if (this.pane.pass !== null) {
+      this.showLive();
+    }
+  }
+
+  // Says what the passes since the last time did.
+  announce() {
+    const last = this.passes.items.at(-1);
+    if (this.untold === 0 || last === undefined) {
+      return;
+    }
+    const passes = this.untold === 1 ? "" : `${format(this.untold)} passes ran; the last: `;
+    this.elements.announcer.textContent = `${passes}${last.sentence} ${describeList(last.list)}`;
+    this.untold = 0;
+  }
+
+  // Has the passes that ended since rows were last added put in the list.
+  scheduleRows() {
+    if (!this.scheduled && this.pending.length > 0) {
+      this.scheduled = true;
+      const wait = Math.max(0, this.shownAt + HISTORY_EVERY - performance.now());
+      setTimeout(() => requestAnimationFrame(() => this.addRows()), wait);
+    }
+  }
+
+  // Adds the passes that ended since rows were last added to the list, and
+  // drops those it no longer keeps.
+  addRows() {
+    const { list, note } = this.elements;
+    this.scheduled = false;
+    this.shownAt = performance.now();
+    const rows = document.createDocumentFragment();
+    for (const pass of this.pending.slice(-PASSES_KEPT)) {
+      const option = document.createElement("option");
+      option.value = String(pass.number);
+      option.textContent = `${format(pass.number)}. read ${pass.read}: ${pass.change}`;
+      rows.append(option);
+    }
+    // The oldest rows go first, so that the list never holds more than it
+    // keeps; from the front, one element at a time, since asking the list
+    // for its options again after each removal would count them all anew.
+    let excess = list.childElementCount + rows.childElementCount - PASSES_KEPT;
+    if (excess >= list.childElementCount) {
+      list.replaceChildren();
+    } else {
+      for (; excess > 0; --excess) {
+        list.firstElementChild.remove();
+      }
+    }
+    this.pending = [];
+    list.append(rows);
+    note.textContent = this.passes.dropped === 0 ? "" :
+      `The ${format(this.passes.dropped)} earliest passes are not kept.`;
+    list.scrollTop = list.scrollHeight;
+    this.changed();
+  }
+
+  // Shows pass `number` as it was drawn then, and brings its part of the
+  // transcript into view.
+  showPass(number) {
+    const pass = this.passes.items.find((p) => p.number === number);
+    if (pass === undefined) {
+      return;
+    }
+    this.pane.showPass(pass);
+    this.terminal.scrollToPass(number);
+    this.elements.announcer.textContent = `Pass ${format(number)}: ${pass.sentence} ${describeList(pass.list)}`;
+    this.elements.live.disabled = false;
+  }
+
+  // Back to what the chosen pass covered.
+  showLive() {
+    this.pane.leavePass();
+    this.terminal.scrollToBottom();
+  }
+
+  // The chosen pass is no longer shown.
+  passLeft() {
+    this.elements.list.selectedIndex = -1;
+    this.elements.live.disabled = true;
+  }
+
+  // The passes kept, for scripts.
+  items() {
+    return this.passes.items;
+  }
+}

@@ -1,0 +1,226 @@
+// Predict, then run: the program stops at the start of each append and
+// deletion until the learner has said what it will do (or skipped), then
+// the answer is checked against what the program wrote and did.
+import { isRight, whatItDid } from "./teach_model.js";
+
+// The marks where an operation starts: where its question is asked.
+const FIRST_MARKS = new Set(["checkHead", "checkHeadToDelete"]);
+// The most output of one pass kept for checking an answer.
+const MOST_OUTPUT = 1 << 20;
+
+const decoder = new TextDecoder();
+
+// What predict mode keeps of one run.
+class RunQuestions {
+  constructor() {
+    this.hops = 0;         // The walk's hops in this pass, since the question.
+    this.asked = false;    // Whether this pass's question has been asked.
+    this.question = null;  // The open question, or the answered one until the pass ends.
+  }
+
+  // Whether a question waits for its answer.
+  get open() {
+    return this.question !== null && this.question.resume !== undefined;
+  }
+}
+
+export class PredictView {
+  // `elements`: the option, the question and its fields and buttons, the
+  // result and the count; `svg` the drawing, whose nodes answer a deletion's
+  // question; `session` the runs (session.js).
+  constructor(elements, svg, session) {
+    this.elements = elements;
+    this.svg = svg;
+    this.session = session;
+    this.on = false;
+    this.answered = 0;      // Questions answered, and of those, right.
+    this.right = 0;
+    this.questions = null;  // What predict mode keeps of the current run.
+  }
+
+  open() {
+    const { box, listingField, hopsField, submit, empty, skip } = this.elements;
+    box.addEventListener("change", () => this.setPredicting(box.checked));
+    submit.addEventListener("click", () => {
+      const hops = hopsField.value.trim();
+      this.answer(hops !== "" && listingField.value.trim() === "" ? Number(hops) : listingField.value);
+    });
+    empty.addEventListener("click", () => this.answer(null));
+    skip.addEventListener("click", () => this.answer(undefined));
+    // A deletion's question is answered by choosing a node in the drawing.
+    const chooseNode = (event) => {
+      const node = event.target.closest?.("g.node");
+      if (node !== null && node !== undefined && this.questions.open &&
+        this.questions.question.operation === "deleteFromHead") {
+        this.answer(Number(node.dataset.address));
+      }
+    };
+    this.svg.addEventListener("click", chooseNode);
+    this.svg.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") {
+        event.preventDefault();
+        chooseNode(event);
+      }
+    });
+    this.on = box.checked;
+  }
+
+  attach(run) {
+    const questions = new RunQuestions();
+    this.questions = questions;
+    this.hide();
+    run.stoppers.push({
+      wants: (kind) => this.on && !questions.asked && FIRST_MARKS.has(kind),
+      stop: (record) => this.ask(questions, record),
+    });
+    run.on("mark", (kind) => {
+      if (kind === "walkHop") {
+        questions.hops += 1;
+      }
+    });
+    run.on("output", (stream, bytes) => {
+      const question = questions.question;
+      if (stream === 0 && question !== null && !questions.open && question.output.length < MOST_OUTPUT) {
+        question.output += decoder.decode(bytes);
+      }
+    });
+    run.on("list", (list) => {
+      if (list.read !== null) {
+        this.check(questions, list);
+      }
+    });
+  }
+
+  detach() {
+    this.hide();
+  }
+
+  holds() {
+    return this.questions?.open === true;
+  }
+
+  needsStops() {
+    return this.on;
+  }
+
+  // Asks the pass's question, and resolves once it is answered or skipped.
+  ask(questions, record) {
+    questions.asked = true;
+    const appending = record.kind === "checkHead";
+    return new Promise((resume) => {
+      questions.question = {
+        operation: appending ? "addToTail" : "deleteFromHead",
+        value: appending ? record.value : null,
+        asks: appending ? ["listing", "hops"] : ["head"],
+        resume,
+        asked: null, answer: undefined, settle: null, output: "",
+      };
+      this.show(questions.question);
+      this.session.check();
+    });
+  }
+
+  show(question) {
+    const { question: element, text, appendAnswer, deleteAnswer, listingField, hopsField, result, empty } =
+      this.elements;
+    element.hidden = false;
+    appendAnswer.hidden = question.operation !== "addToTail";
+    deleteAnswer.hidden = question.operation !== "deleteFromHead";
+    listingField.value = "";
+    hopsField.value = "";
+    result.textContent = "";
+    text.textContent = question.operation === "addToTail"
+      ? `The program is about to append ${question.value}. What will the forward listing be after it, ` +
+        "or how many hops will the walk from head make?"
+      : "The program is about to delete the first node. Which node will head point at then? Choose it in the " +
+        "drawing, or say the list will be empty.";
+    if (question.operation === "deleteFromHead") {
+      this.svg.classList.add("choosing");
+      for (const node of this.svg.querySelectorAll("g.node")) {
+        node.setAttribute("tabindex", "0");
+        node.setAttribute("role", "button");
+        node.setAttribute("aria-label",
+          `The node at 0x${Number(node.dataset.address).toString(16)}, holding ${node.dataset.value}`);
+      }
+    }
+    // The question has the focus, so that it can be answered at once.
+    (question.operation === "addToTail" ? listingField : empty).focus();
+  }
+
+  // Takes the question away, and the drawing's nodes' part in answering it.
+  hide() {
+    this.elements.question.hidden = true;
+    this.svg.classList.remove("choosing");
+    for (const node of this.svg.querySelectorAll("g.node[tabindex]")) {
+      node.removeAttribute("tabindex");
+      node.removeAttribute("role");
+    }
+  }
+
+  // The learner's answer to the open question: a forward listing (text) or
+  // hops (a number) for an append; an address, or null for an empty list,
+  // for a deletion; undefined skips it. The pass runs on. Resolves, after
+  // the pass, with whether the answer was right (undefined for a skip).
+  answer(value) {
+    const questions = this.questions;
+    if (!questions.open) {
+      return Promise.reject(new Error("no question is open"));
+    }
+    const question = questions.question;
+    if (value !== undefined) {
+      question.asked = question.operation === "deleteFromHead" ? "head" : typeof value === "number" ? "hops" : "listing";
+      question.answer = value;
+    }
+    const resume = question.resume;
+    question.resume = undefined;
+    this.hide();
+    questions.hops = 0;
+    const checked = new Promise((settle) => {
+      question.settle = settle;
+    });
+    resume();
+    return checked;
+  }
+
+  // After the pass of an answered question: right or wrong, against what
+  // the program wrote and did.
+  check(questions, list) {
+    const { question, hops } = questions;
+    questions.question = null;
+    questions.asked = false;
+    questions.hops = 0;
+    if (question === null || question.settle === null) {
+      return;
+    }
+    const { result, count } = this.elements;
+    if (question.asked === null) {
+      result.textContent = "Skipped.";
+      question.settle(undefined);
+      return;
+    }
+    const done = { output: question.output, hops, list };
+    const correct = isRight(question.asked, question.answer, done);
+    this.answered += 1;
+    this.right += correct ? 1 : 0;
+    result.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid(question.asked, done)}.`;
+    count.textContent = `Right answers: ${this.right} of ${this.answered}.`;
+    question.settle(correct);
+  }
+
+  setPredicting(on) {
+    this.on = on;
+    this.elements.box.checked = on;
+    this.session.tellStopping();
+    if (!on && this.questions.open) {
+      this.answer(undefined);
+    }
+  }
+
+  // The open question, for scripts, or null.
+  current() {
+    const questions = this.questions;
+    return questions.open
+      ? { operation: questions.question.operation, value: questions.question.value, asks: [...questions.question.asks] }
+      : null;
+  }
+}

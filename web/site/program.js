@@ -1,0 +1,116 @@
+// The bridge to the program: a fresh instance of dlist's WebAssembly for a
+// run, and what the program calls on the page (src/web/), turned into the
+// run's doings and events. A call from a run that is over is ignored here,
+// in one place, and a wait it asks for never ends.
+/* global createDlist */
+import { yieldToPage } from "./run.js";
+
+// How long the program runs before the page takes its thread back, in
+// milliseconds: long enough to do much, short enough that the page answers
+// keys and draws at once.
+const TIME_SLICE = 25;
+
+// A promise that never settles: what a run that is over waits for.
+const never = () => new Promise(() => {});
+
+// What the program calls on the page for `run`, whose output goes to
+// `terminal` (behind(): whether it has fallen behind; whenCaughtUp(resume):
+// calls `resume` once it has caught up).
+function pageFor(run, terminal) {
+  return {
+    nextText(room) {
+      return run.live ? run.nextText(room) : never();
+    },
+
+    // Shows what the program wrote: stream 0 its output, 1 its notices.
+    write(stream, bytes) {
+      if (run.live) {
+        run.wrote(stream, bytes);
+      }
+    },
+
+    // Takes the list as the program found it in memory after a pass.
+    draw(list) {
+      if (run.live) {
+        run.handedOver(list);
+      }
+    },
+
+    // Tells the page how a node is laid out in memory: its fields' offsets.
+    describeNodes(layout) {
+      run.layout = layout;
+    },
+
+    // Whether the program stops at a mark of `kind` now.
+    stopsAt(kind) {
+      if (!run.live) {
+        return false;
+      }
+      run.emit("mark", kind);
+      return run.stoppers.some((stopper) => stopper.wants(kind));
+    },
+
+    // The program is at a mark (see step_model.js): each stopper that
+    // wants it has it in turn, and the program goes on when all have let
+    // it go.
+    async stop(record) {
+      for (const stopper of [...run.stoppers]) {
+        if (!run.live) {
+          return never();
+        }
+        if (stopper.wants(record.kind)) {
+          await stopper.stop(record);
+        }
+      }
+      return undefined;
+    },
+
+    // Whether the page wants its thread back (see pause()).
+    wantsPause() {
+      return !run.live || performance.now() - run.sliceStart > TIME_SLICE || terminal.behind();
+    },
+
+    // Gives the page its thread: resolves once it has drawn and taken input,
+    // and once the terminal has caught up with the program.
+    pause() {
+      if (!run.live) {
+        return never();
+      }
+      return new Promise((resolve) => {
+        const resume = () => {
+          if (run.live) {
+            run.sliceStart = performance.now();
+            resolve();
+          }
+        };
+        run.emit("progress");
+        if (terminal.behind()) {
+          terminal.whenCaughtUp(resume);
+        } else {
+          yieldToPage(resume);
+        }
+      });
+    },
+  };
+}
+
+// A fresh instance of the program for `run`, from the module that start.js
+// began compiling as the page started to load.
+export function createProgram(run, terminal) {
+  if (typeof createDlist !== "function") {
+    return Promise.reject(new Error("dlist.js did not load"));
+  }
+  return createDlist({
+    page: pageFor(run, terminal),
+    print: () => {},
+    printErr: (text) => run.moduleMessages.push(text),
+    onAbort: (what) => run.finish("failed", `it aborted (${what})`),
+    instantiateWasm(imports, receive) {
+      window.dlistCompile()
+        .then((compiled) => WebAssembly.instantiate(compiled, imports))
+        .then((instance) => receive(instance))
+        .catch((error) => run.finish("failed", `it could not be loaded (${error.message})`));
+      return {};
+    },
+  });
+}

@@ -1,0 +1,379 @@
+// Step mode: the passes stop at the marks of the list's code (steps.h), and
+// each stop is read from the program's memory and shown (step_model.js):
+// the drawing, a sentence, and the code with the line about to run. Back
+// and Step go through the stops of the pass kept so far; Play steps on a
+// timer; Finish lets the pass run to its end.
+import { sources } from "dlist-sources";
+import { showSource, readStop, window as windowOf, narrate, changedBy, StopHistory } from "./step_model.js";
+
+const fileOf = (kind) => (kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
+
+// Each source as step mode shows it, by its name.
+const shownSources = new Map();
+function sourceOf(file) {
+  if (!shownSources.has(file)) {
+    shownSources.set(file, showSource(sources[file]));
+  }
+  return shownSources.get(file);
+}
+
+// What step mode keeps of one run.
+class RunSteps {
+  constructor(run) {
+    this.run = run;
+    this.stopped = null;      // The program's wait at a stop: {resolve}.
+    this.finishing = false;   // Whether the rest of this pass runs without stopping.
+    this.previousKind = null;  // The kind of the stop before, in this pass.
+    this.previousView = null;  // What that stop showed.
+    this.known = { head: null, tail: null };  // The list's ends, as last seen.
+    this.history = new StopHistory();         // This pass's stops, as drawn, for Back.
+    this.shown = 0;           // Which of them is shown; history.length: the live list.
+  }
+
+  get browsing() {
+    return this.shown < this.history.length;
+  }
+}
+
+export class StepView {
+  // `elements`: the page's step controls, narration and code; `pane` the
+  // drawing pane; `session` the runs (session.js).
+  constructor(elements, pane, session) {
+    this.elements = elements;
+    this.pane = pane;
+    this.session = session;
+    this.on = false;            // Whether the passes stop inside the list's operations.
+    this.listing = false;       // Whether they stop in the listing's walks too.
+    this.playing = null;        // The timer of Play, or null.
+    this.steps = null;          // What step mode keeps of the current run.
+    this.sourceShown = null;    // The file the code pane shows.
+    this.stopTime = 0;          // How long the last stop took to read and show, in milliseconds.
+  }
+
+  // Wires the controls, and takes the options as the page has them.
+  open() {
+    const { box, listingBox, fieldsBox, back, step, play, speed, finish } = this.elements;
+    box.addEventListener("change", () => this.setStepping(box.checked));
+    listingBox.addEventListener("change", () => {
+      this.listing = listingBox.checked;
+    });
+    fieldsBox.addEventListener("change", () => {
+      if (this.steps?.browsing) {
+        this.showView(this.steps.history.at(this.steps.shown));
+      }
+    });
+    back.addEventListener("click", () => this.back());
+    step.addEventListener("click", () => this.step());
+    finish.addEventListener("click", () => this.finishPass());
+    play.addEventListener("click", () => (this.playing === null ? this.play() : this.pause()));
+    speed.addEventListener("change", () => this.schedulePlay());
+    document.addEventListener("keydown", (event) => this.key(event));
+    this.on = box.checked;
+    this.listing = listingBox.checked;
+    this.updateControls();
+    this.showSourceLine(fileOf("checkHead"), 0);  // The code, before any stop marks a line of it.
+  }
+
+  attach(run) {
+    const steps = new RunSteps(run);
+    this.steps = steps;
+    run.stoppers.push({
+      wants: (kind) => this.on && !steps.finishing && (!kind.startsWith("listing") || this.listing),
+      stop: (record) => this.stop(steps, record),
+    });
+    run.on("list", (list) => {
+      // A pass has ended: the next stop is the next pass's first, and the
+      // live list is shown again.
+      steps.known = { head: list.forward[0]?.id ?? null, tail: list.backward[0]?.id ?? null };
+      steps.finishing = false;
+      steps.previousKind = null;
+      steps.previousView = null;
+      steps.shown = steps.history.length;
+      this.pane.leaveStop();
+      this.updateControls();
+    });
+    // A run cut short (Ctrl-C) leaves no stop behind.
+    run.on("finished", (how) => {
+      if (how !== "ended") {
+        this.leave();
+      }
+    });
+    this.updateControls();
+  }
+
+  detach() {
+    this.leave();
+  }
+
+  // Leaves the run's stops: no stop shown, no step to take.
+  leave() {
+    this.pause();
+    const steps = this.steps;
+    steps.stopped = null;
+    steps.history.clear();
+    steps.shown = 0;
+    this.showLive();
+    this.updateControls();
+  }
+
+  holds() {
+    return this.steps !== null && this.steps.stopped !== null;
+  }
+
+  needsStops() {
+    return this.on;
+  }
+
+  // The program is at a mark where step mode stops: shows it, and resolves
+  // when the learner goes on.
+  stop(steps, record) {
+    return new Promise((resolve) => {
+      this.showStop(steps, record);
+      steps.stopped = { resolve };
+      this.updateControls();
+      this.session.check();
+      this.schedulePlay();
+    });
+  }
+
+  // Reads the stop `record` from the program's memory, keeps what it shows
+  // for Back, and shows it.
+  showStop(steps, record) {
+    const start = performance.now();
+    const { run } = steps;
+    const memory = run.module.HEAPU32;
+    const previous = steps.previousView;
+    // The node the statement before freed is not read: its memory is the
+    // allocator's. What it held is what the stop before showed.
+    let freed = null;
+    if (steps.previousKind === "freeFirst" && previous !== null) {
+      const address = previous.pointers.head;
+      const node = previous.nodes.find((n) => n.address === address);
+      freed = { address, value: node?.value ?? 0 };
+    }
+    const snapshot = readStop(record,
+      { word: (address) => memory[address >>> 2], layout: run.layout },
+      { head: steps.known.head, tail: steps.known.tail, freed });
+    if (!record.kind.startsWith("listing")) {
+      steps.known = { head: snapshot.pointers.head, tail: snapshot.pointers.tail };
+    }
+    if (steps.previousKind === null) {
+      steps.history.clear();  // The first stop of a pass.
+    }
+    const file = fileOf(record.kind);
+    const source = sourceOf(file);
+    const line = source.codeAfter.get(record.line) ?? record.line;
+    const view = {
+      kind: record.kind,
+      file,
+      line,
+      code: (source.textOf.get(line) ?? "").trim(),
+      pointers: snapshot.pointers,
+      nodes: snapshot.chains.flat().filter((node) => !node.freed),
+      freed: snapshot.freed,
+      changed: changedBy(steps.previousKind),
+      narration: narrate(steps.previousKind, snapshot),
+      items: windowOf(snapshot),
+    };
+    steps.previousKind = record.kind;
+    steps.previousView = view;
+    steps.shown = steps.history.push(view);
+    this.showView(view);
+    this.stopTime = performance.now() - start;
+  }
+
+  // Shows a stop as it was drawn: the drawing, the narration, the code with
+  // the line about to run.
+  showView(view) {
+    this.pane.showStop(view, this.elements.fieldsBox.checked);
+    this.pane.svg.setAttribute("aria-label", `${view.narration} The line about to run: ${view.code}`);
+    this.elements.narration.textContent = view.narration;
+    this.showSourceLine(view.file, view.line);
+  }
+
+  // Shows `file` in the code pane with `line` marked as about to run, and
+  // keeps that line in view, scrolling the pane alone.
+  showSourceLine(file, line) {
+    const { source, sourceName } = this.elements;
+    if (this.sourceShown !== file) {
+      this.sourceShown = file;
+      sourceName.textContent = file;
+      const code = document.createElement("code");
+      for (const { number, text } of sourceOf(file).lines) {
+        const row = document.createElement("span");
+        row.className = "line";
+        row.dataset.line = String(number);
+        const numberElement = document.createElement("span");
+        numberElement.className = "number";
+        numberElement.textContent = String(number);
+        numberElement.setAttribute("aria-hidden", "true");
+        row.append(numberElement, `${text}\n`);
+        code.append(row);
+      }
+      source.replaceChildren(code);
+    }
+    source.querySelector(".line.current")?.classList.remove("current");
+    const row = source.querySelector(`.line[data-line="${line}"]`);
+    if (row !== null) {
+      row.classList.add("current");
+      const top = row.offsetTop - source.offsetTop;
+      if (top < source.scrollTop || top + row.offsetHeight > source.scrollTop + source.clientHeight) {
+        source.scrollTop = Math.max(0, top - source.clientHeight / 3);
+      }
+    }
+  }
+
+  // Shows the live list again, as drawn after the last pass.
+  showLive() {
+    const steps = this.steps;
+    steps.shown = steps.history.length;
+    this.elements.narration.textContent = "";
+    this.elements.source.querySelector(".line.current")?.classList.remove("current");
+    this.pane.leaveStop();
+  }
+
+  // Lets the program go on from the stop it waits at, if it waits at one;
+  // otherwise, shows the live list again. Resolves once the program is at
+  // its next stop, or the pass is over.
+  goOn() {
+    const steps = this.steps;
+    if (steps.stopped !== null) {
+      const { resolve } = steps.stopped;
+      steps.stopped = null;
+      resolve();
+    } else if (steps.browsing) {
+      this.showLive();
+    }
+    this.updateControls();
+    return this.session.settled();
+  }
+
+  // Step: the next stop kept, or, from the newest, the program goes on to
+  // its next stop.
+  step() {
+    const steps = this.steps;
+    if (steps.shown + 1 < steps.history.length) {
+      steps.shown += 1;
+      this.showView(steps.history.at(steps.shown));
+      this.updateControls();
+      return this.session.settled();
+    }
+    return this.goOn();
+  }
+
+  // Back: the stop before the one shown, as it was drawn then.
+  back() {
+    const steps = this.steps;
+    if (steps.shown > 0 && steps.history.length > 0) {
+      steps.shown -= 1;
+      this.showView(steps.history.at(steps.shown));
+    }
+    this.updateControls();
+    return Promise.resolve();
+  }
+
+  // Finish: the rest of the pass runs without stopping.
+  finishPass() {
+    const steps = this.steps;
+    steps.finishing = steps.stopped !== null;
+    return this.goOn();
+  }
+
+  // Turns step mode on or off; off, a pass that is stopped runs on.
+  setStepping(on) {
+    this.on = on;
+    this.elements.box.checked = on;
+    this.session.tellStopping();
+    if (!on) {
+      this.pause();
+      if (this.steps.stopped !== null) {
+        this.finishPass();
+      }
+    }
+    this.updateControls();
+  }
+
+  setListing(on) {
+    this.listing = on;
+    this.elements.listingBox.checked = on;
+  }
+
+  play() {
+    if (this.playing === null) {
+      this.playing = setInterval(() => {
+        const steps = this.steps;
+        if (steps.stopped !== null || steps.browsing) {
+          this.step();
+        } else {
+          this.pause();  // Nothing more to step through until the next pass.
+        }
+      }, 1000 / Number(this.elements.speed.value));
+      this.updateControls();
+    }
+  }
+
+  pause() {
+    if (this.playing !== null) {
+      clearInterval(this.playing);
+      this.playing = null;
+      this.updateControls();
+    }
+  }
+
+  // Play goes on into a pass that stops while it plays.
+  schedulePlay() {
+    if (this.playing !== null) {
+      this.pause();
+      this.play();
+    }
+  }
+
+  updateControls() {
+    const steps = this.steps;
+    const { back, step, finish, play } = this.elements;
+    const canStep = steps !== null && (steps.stopped !== null || steps.browsing);
+    back.disabled = !this.on || steps === null || steps.shown === 0 || steps.history.length === 0;
+    step.disabled = !this.on || !canStep;
+    finish.disabled = !this.on || !canStep;
+    play.disabled = !this.on;
+    play.textContent = this.playing === null ? "Play" : "Pause";
+    play.setAttribute("aria-pressed", String(this.playing !== null));
+  }
+
+  // The step controls' keys, when the terminal does not have the focus:
+  // → Step, ← Back, Space Play or Pause, F Finish.
+  key(event) {
+    if (!this.on || event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey ||
+      this.elements.terminal.contains(event.target)) {
+      return;
+    }
+    const control = event.target.closest?.("button, input, select, textarea, [contenteditable]");
+    const keys = { ArrowRight: () => this.step(), ArrowLeft: () => this.back(), f: () => this.finishPass(),
+      F: () => this.finishPass() };
+    if (event.key === " " && control === null) {
+      event.preventDefault();
+      if (this.playing === null) {
+        this.play();
+      } else {
+        this.pause();
+      }
+    } else if (keys[event.key] !== undefined && (control === null || control.tagName === "BUTTON")) {
+      event.preventDefault();
+      keys[event.key]();
+    }
+  }
+
+  // The stop shown, for scripts, or null when the live list is.
+  current() {
+    const steps = this.steps;
+    if (!steps.browsing) {
+      return null;
+    }
+    const view = steps.history.at(steps.shown);
+    return {
+      line: view.line, code: view.code, file: view.file, kind: view.kind, narration: view.narration,
+      pointers: { ...view.pointers }, nodes: view.nodes.map((node) => ({ ...node })),
+      freed: view.freed, changed: view.changed,
+    };
+  }
+}
