@@ -434,8 +434,11 @@ class LineDiscipline {
   // An editing key: `final` and `parameters` of its escape sequence.
   key(final, parameters) {
     const [code, modifier] = parameters.split(";");
-    const modifiers = Number(modifier ?? 1) - 1;
-    const byWord = (modifiers & 6) !== 0;  // Alt or Ctrl
+    const modifiers = Number(modifier ?? 1) - 1;  // Shift 1, Alt 2, Ctrl 4, Meta 8.
+    if ((modifiers & 10) !== 0) {
+      return "";  // An Alt or Meta combination: ignored, as every one is.
+    }
+    const byWord = (modifiers & 4) !== 0;
     if (final === "D") {
       return this.moveCursor(byWord ? this.wordStart(this.cursor) : this.cursor - 1);
     }

@@ -193,6 +193,8 @@ describe("what reaches the program", () => {
     { name: "Home and End in their other encodings", keys: ["b", "\x1bOH", "a", "\x1b[4~", "c", "\x1b[1~", "0", "\r"], read: "0abc\n" },
     { name: "Delete at the cursor", keys: ["1", "x", "2", "\x1b[D", "\x1b[D", "\x1b[3~", "\r"], read: "12\n" },
     { name: "Ctrl-Left and Ctrl-Right move by words", keys: ["1", "1", " ", "2", "2", "\x1b[1;5D", "-", "\x1b[1;5C", "+", "\r"], read: "11 -22+\n" },
+    { name: "Alt-Left, Alt-Right and Alt-Delete are ignored, as every Alt combination is",
+      keys: ["1", "1", " ", "2", "2", "\x1b[1;3D", "\x1b[1;3C", "\x1b[3;3~", "\x1b[1;7D", "-", "\r"], read: "11 22-\n" },
     {
       name: "arrows up and down, function keys, Insert, Page Up, Shift-Tab, Alt and Escape are ignored",
       keys: ["1", "\x1b[A", "\x1b[B", "\x1bOP", "\x1b[15~", "\x1b[2~", "\x1b[5~", "\x1b[Z", "\x1bx", "\x1b", "2", "\r"],

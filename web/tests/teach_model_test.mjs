@@ -58,6 +58,7 @@ describe("a prediction checked against what the program did", () => {
     { asked: "listing", answer: " 3,4 ,5 ", right: true },
     { asked: "listing", answer: "3, 4", right: false },
     { asked: "listing", answer: "5, 4, 3", right: false },
+    { asked: "listing", answer: "3, 4, -5", right: false },
     { asked: "hops", answer: 1, right: true },
     { asked: "hops", answer: "1", right: true },
     { asked: "hops", answer: 2, right: false },
@@ -70,6 +71,12 @@ describe("a prediction checked against what the program did", () => {
       assert.equal(isRight(c.asked, c.answer, done), c.right);
     });
   }
+
+  test("a value's sign counts", () => {
+    const negative = { output: "---List looking from the head-------\n-5\n", hops: 0, list: listOf([-5], null, "addedAtTail") };
+    assert.equal(isRight("listing", "5", negative), false);
+    assert.equal(isRight("listing", "-5", negative), true);
+  });
 
   test("an empty list: no listing, and head null", () => {
     const empty = { output: "\n\nThe list contents now: \n\n\n***\n", hops: 0, list: listOf([], null, "deletedHead") };
