@@ -23,6 +23,10 @@ const PREV_Y = TOP + BOX.height - 12;  // and of the prev arrows.
 const POINTER_SPREAD = 28;        // head and tail on one node: each this far from its middle.
 const NAME_Y = 16;                // The baseline of the names head and tail,
 const POINTER_FROM = NAME_Y + 6;  // and where their arrows start, under them.
+// A character of a pointer's name (14 px bold monospace) is at most this
+// wide, and names side by side stand this far apart.
+const NAME_CHARACTER = 8.6;
+const NAME_GAP = 10;
 const NULL_POINTER = 4;           // How far a pointer to null reaches into the boxes' row,
 const NULL_POINTER_Y = TOP + 18;  // and the baseline of its "null".
 const NOTE_Y = TOP + BOX.height + 36;  // The baseline of "just added" and "first node deleted".
@@ -237,7 +241,7 @@ function readBack(svg) {
 
 // --- A stop in step mode
 
-const FIELD = 92;                    // A field's cell: "0x" and six hex digits, or null.
+const FIELD = 80;                    // A field's cell: "0x" and up to seven hex digits (32 MiB), or null.
 const STOP_SPACE = 56;               // Between two boxes at a stop: room for a null's arrow.
 const CHAIN_BREAK = 48;              // Between two chains: a node on its own, say.
 const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
@@ -371,26 +375,30 @@ function renderStop(svg, view) {
       nulls.push(name);
     }
   }
+  const nameWidth = (name) => name.length * NAME_CHARACTER;
   for (const [address, names] of byNode) {
+    // Side by side, each name as wide as its text, centred on the box.
     const place = places[index.get(address)];
-    const spread = Math.min(54, place.width / names.length);
-    names.forEach((name, k) => {
-      const offset = (k - (names.length - 1) / 2) * spread;
-      svg.append(stopPointer(name, address, place.x + place.width / 2 + offset, name === changed));
-    });
+    const total = names.reduce((sum, name) => sum + nameWidth(name), 0) + NAME_GAP * (names.length - 1);
+    let left = place.x + place.width / 2 - total / 2;
+    for (const name of names) {
+      svg.append(stopPointer(name, address, left + nameWidth(name) / 2, name === changed));
+      left += nameWidth(name) + NAME_GAP;
+    }
   }
   let x = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width + 2 * NULL_ARROW + 60
     : MARGIN;
   for (const name of nulls) {
     svg.append(stopPointer(name, null, x, name === changed));
-    x += 60;
+    x += Math.max(60, nameWidth(name) + NAME_GAP + NULL_WIDTH / 2);
   }
   sizeTo(svg, Math.max(width, x + MARGIN));
 }
 
 // A pointer named `name` at x, down to the node at `address` or to null.
 function stopPointer(name, address, at, changed) {
-  return pointerMark(name, at, address === null, { class: `pointer ${name}${changed ? " changed" : ""}`,
+  // Known by its data-name: a pointer named "node" must not pass for a node.
+  return pointerMark(name, at, address === null, { class: `pointer${changed ? " changed" : ""}`,
     "data-name": name, "data-target": address === null ? "null" : address });
 }
 

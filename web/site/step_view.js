@@ -5,6 +5,7 @@
 // timer; Finish lets the pass run to its end.
 import { sources } from "dlist-sources";
 import { showSource, readStop, window as windowOf, narrate, changedBy, StopHistory } from "./step_model.js";
+import { format } from "./teach_model.js";
 
 const fileOf = (kind) => (kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
 
@@ -94,7 +95,9 @@ export class StepView {
     });
     // A run cut short (Ctrl-C) leaves no stop behind.
     run.on("finished", (how) => {
-      if (how !== "ended") {
+      if (how === "ended") {
+        this.updateControls();
+      } else {
         this.leave();
       }
     });
@@ -187,8 +190,22 @@ export class StepView {
   showView(view) {
     this.pane.showStop(view, this.elements.fieldsBox.checked);
     this.pane.svg.setAttribute("aria-label", `${view.narration} The line about to run: ${view.code}`);
-    this.elements.narration.textContent = view.narration;
+    this.elements.narration.textContent = `${view.narration}${this.gapNote()}`;
     this.showSourceLine(view.file, view.line);
+  }
+
+  // Where the stop shown borders on the stops of a long pass that were not
+  // kept, says so: Back and Step go over them.
+  gapNote() {
+    const { history, shown } = this.steps;
+    if (history.dropped === 0) {
+      return "";
+    }
+    const stops = `${format(history.dropped)} stop${history.dropped === 1 ? "" : "s"}`;
+    if (shown === history.first - 1) {
+      return ` (The ${stops} after this one were not kept: Step goes on past them.)`;
+    }
+    return shown === history.first ? ` (The ${stops} before this one were not kept: Back goes on past them.)` : "";
   }
 
   // Shows `file` in the code pane with `line` marked as about to run, and
@@ -298,33 +315,52 @@ export class StepView {
     this.elements.listingBox.checked = on;
   }
 
+  // Play: steps at the chosen speed. Pressed with nothing to step through
+  // (at the prompt), it waits for the next pass's stops; once it has played
+  // a pass to its end, it pauses there. While it plays, the narration is
+  // not read out step by step: a screen reader hears where it paused.
   play() {
     if (this.playing === null) {
-      this.playing = setInterval(() => {
-        const steps = this.steps;
-        if (steps.stopped !== null || steps.browsing) {
-          this.step();
-        } else {
-          this.pause();  // Nothing more to step through until the next pass.
-        }
-      }, 1000 / Number(this.elements.speed.value));
+      this.playing = { timer: null, played: false };
+      this.restartTimer();
+      this.elements.narration.setAttribute("aria-live", "off");
       this.updateControls();
+    }
+  }
+
+  restartTimer() {
+    clearInterval(this.playing.timer);
+    this.playing.timer = setInterval(() => this.tick(), 1000 / Number(this.elements.speed.value));
+  }
+
+  tick() {
+    const steps = this.steps;
+    if (steps.stopped !== null || steps.browsing) {
+      this.playing.played = true;
+      this.step();
+    } else if (this.playing.played) {
+      this.pause();  // Nothing more to step through until the next pass.
     }
   }
 
   pause() {
     if (this.playing !== null) {
-      clearInterval(this.playing);
+      clearInterval(this.playing.timer);
       this.playing = null;
+      const { narration } = this.elements;
+      narration.setAttribute("aria-live", "polite");
+      if (narration.textContent !== "") {
+        narration.textContent = `${narration.textContent}`;  // Told once, where it paused.
+      }
       this.updateControls();
     }
   }
 
-  // Play goes on into a pass that stops while it plays.
+  // Play goes on into a pass that stops while it plays, a whole step after
+  // the stop is shown, and at the speed chosen now.
   schedulePlay() {
     if (this.playing !== null) {
-      this.pause();
-      this.play();
+      this.restartTimer();
     }
   }
 
@@ -335,7 +371,7 @@ export class StepView {
     back.disabled = !this.on || steps === null || steps.shown === 0 || steps.history.length === 0;
     step.disabled = !this.on || !canStep;
     finish.disabled = !this.on || !canStep;
-    play.disabled = !this.on;
+    play.disabled = !this.on || steps === null || !steps.run.live;
     play.textContent = this.playing === null ? "Play" : "Pause";
     play.setAttribute("aria-pressed", String(this.playing !== null));
   }

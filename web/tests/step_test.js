@@ -205,6 +205,103 @@ describe("deleting the first node, stopped at every step", () => {
   });
 });
 
+describe("the drawing at each stop", () => {
+  // The names of the pointers drawn now that overlap, in pairs, and those
+  // whose arrows land on one another.
+  const crowded = (page) => page.evaluate(() => {
+    const marks = [...document.querySelectorAll("#drawing g.pointer")].map((g) => {
+      const box = g.querySelector("text").getBBox();
+      return { name: g.dataset.name, box, x: Number(g.querySelector("line").getAttribute("x1")) };
+    });
+    const found = [];
+    marks.forEach((a, i) => marks.slice(i + 1).forEach((b) => {
+      const apart = a.box.x + a.box.width <= b.box.x || b.box.x + b.box.width <= a.box.x ||
+        a.box.y + a.box.height <= b.box.y || b.box.y + b.box.height <= a.box.y;
+      if (!apart || Math.abs(a.x - b.x) < 1) {
+        found.push(`${a.name}/${b.name}`);
+      }
+    }));
+    return found;
+  });
+
+  // What the drawing shows of the stop `stop` (as current() gives it, read
+  // from memory) that is not so: each node's fields, inside its box, as
+  // they are in memory; the link or pointer marked as changed.
+  const misdrawn = (page, stop) => page.evaluate((seen) => {
+    const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
+    const wrong = [];
+    const inside = (inner, outer) => inner.x >= outer.x - 0.5 && inner.x + inner.width <= outer.x + outer.width + 0.5;
+    for (const g of document.querySelectorAll("#drawing g.node:not(.freed)")) {
+      const node = seen.nodes.find((n) => n.address === Number(g.dataset.address));
+      const box = g.querySelector("rect").getBBox();
+      for (const field of ["prev", "next"]) {
+        const text = g.querySelector(`text.field.${field}`);
+        if (text !== null && (text.textContent !== hex(node[field]) || !inside(text.getBBox(), box))) {
+          wrong.push(`${field} of ${hex(node.address)}`);
+        }
+      }
+    }
+    const [pointer, field] = (seen.changed ?? "").split("->");
+    const links = [...document.querySelectorAll("#drawing line.link.changed")];
+    const pointers = [...document.querySelectorAll("#drawing g.pointer.changed")].map((g) => g.dataset.name);
+    if (field !== undefined) {
+      if (links.length !== 1 || !links[0].classList.contains(field) ||
+        Number(links[0].dataset.from) !== seen.pointers[pointer]) {
+        wrong.push(`the changed link ${seen.changed}`);
+      }
+    } else if (links.length > 0 || (seen.changed !== null && seen.changed in seen.pointers &&
+      (pointers.length !== 1 || pointers[0] !== seen.changed))) {
+      wrong.push(`the changed pointer ${seen.changed}`);
+    }
+    return wrong;
+  }, stop);
+
+  for (const [values, typed] of [[[1], "-2\n"], [[1, 2], "-2\n"], [[], "5\n"], [[1], "5\n"], [[1, 2, 3], "5\n"]]) {
+    for (const fields of [false, true]) {
+      test(`shows memory as it is, and no pointer covers another: ${typed.trim()} on [${values}]` +
+        `${fields ? ", with the fields" : ""}`, async () => {
+        const page = await openWith(values);
+        if (fields) {
+          await page.check("#step-fields");
+        }
+        await type(page, typed);
+        for (let stop = await read(page, "current"); stop !== null; stop = await read(page, "current")) {
+          assert.deepEqual(await crowded(page), [], `at ${stop.kind}`);
+          assert.deepEqual(await misdrawn(page, stop), [], `at ${stop.kind}`);
+          await page.evaluate(() => window.dlist.step());
+        }
+        await done(page);
+      });
+    }
+  }
+});
+
+describe("the fields", () => {
+  test("at 1,600 px a stop with the fields is drawn at full size, its field text clean", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 1600, height: 900 } });
+    const page = await open(context, started.server.url);
+    await type(page, "1 2 3\n");
+    await page.evaluate(() => window.dlist.stepping(true));
+    await page.check("#step-fields");
+    await type(page, "4\n");
+    while ((await read(page, "current")).kind !== "walkHop") {
+      await page.evaluate(() => window.dlist.step());
+    }
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById("drawing");
+      const field = svg.querySelector("text.field");
+      return {
+        scale: svg.getBoundingClientRect().width / svg.viewBox.baseVal.width,
+        stroke: getComputedStyle(field).stroke,
+      };
+    });
+    assert.ok(drawn.scale >= 0.99, `drawn at ${drawn.scale.toFixed(2)} of its size`);
+    assert.equal(drawn.stroke, "none", "the field text is not stroked");
+    await done(page);
+    await context.close();
+  });
+});
+
 describe("Back, Finish and step mode off", () => {
   test("Back and forward again give the same stops; Finish ends as never stepping does", async () => {
     const page = await openWith([5, 6, 7]);
@@ -248,6 +345,51 @@ describe("Back, Finish and step mode off", () => {
         await done(page);
       });
   }
+
+  test("Finish pressed while looking back at an earlier stop finishes this pass only", async () => {
+    const page = await openWith([5, 6]);
+    await type(page, "7\n");
+    await page.evaluate(() => window.dlist.step());
+    await page.evaluate(() => window.dlist.step());
+    await page.evaluate(() => window.dlist.back());
+    await page.evaluate(() => window.dlist.finish());
+    assert.equal(await read(page, "current"), null);
+    await type(page, "8\n");
+    assert.equal((await read(page, "current"))?.kind, "checkHead", "the next pass stops again");
+    assert.equal(await page.isChecked("#step-mode"), true);
+    await done(page);
+  });
+
+  test("Ctrl-C while stopped ends the run and leaves no stop behind", async () => {
+    const page = await openWith([5, 6]);
+    await type(page, "7\n");
+    await page.evaluate(() => window.dlist.step());
+    await page.focus("#terminal textarea");
+    await page.keyboard.press("Control+C");
+    await settle(page);
+    assert.equal(await read(page, "state"), "interrupted");
+    assert.equal(await read(page, "current"), null);
+    assert.equal(await page.locator("#narration").textContent(), "");
+    assert.equal(await page.locator("#source .line.current").count(), 0);
+    for (const button of ["#step-back", "#step-next", "#step-play", "#step-finish"]) {
+      assert.equal(await page.isDisabled(button), true, button);
+    }
+    assert.deepEqual((await read(page, "drawing")).forward, [5, 6]);
+    await done(page);
+  });
+
+  test("a pass chosen in the history while stopped gives way to the next stop, and says so", async () => {
+    const page = await openWith([5, 6]);
+    await type(page, "7\n");
+    await page.selectOption("#history", "1");
+    assert.deepEqual((await read(page, "drawing")).forward, [5]);
+    assert.equal(await page.isDisabled("#history-live"), false);
+    await page.evaluate(() => window.dlist.step());
+    assert.equal((await read(page, "current")).kind, "makeLastNode");
+    assert.equal(await page.evaluate(() => document.getElementById("history").selectedIndex), -1);
+    assert.equal(await page.isDisabled("#history-live"), true);
+    await done(page);
+  });
 
   test("turned off while stopped, the pass runs on", async () => {
     const page = await openWith([1]);
@@ -307,7 +449,60 @@ describe("a long list", () => {
   });
 });
 
+describe("a long pass", () => {
+  test("Back over the stops that were not kept says so, on either side of them", async () => {
+    const page = await openWith(Array.from({ length: 600 }, (_, i) => i + 1));
+    await type(page, "601\n");
+    const stops = await page.evaluate(async () => {
+      let count = 0;
+      while (window.dlist.current() !== null) {
+        await window.dlist.step();
+        count += 1;
+      }
+      return count;
+    });
+    assert.ok(stops > 500, `${stops} stops`);
+    // Back from the live list, through the last 450 stops kept, to the
+    // first of them, then over the gap.
+    await page.evaluate(async () => {
+      for (let i = 0; i < 450; ++i) {
+        await window.dlist.back();
+      }
+    });
+    const dropped = (stops - 500).toLocaleString("en-US");
+    assert.match(await page.locator("#narration").textContent(),
+      new RegExp(`\\(The ${dropped} stops before this one were not kept: Back goes on past them\\.\\)$`));
+    await page.evaluate(() => window.dlist.back());
+    assert.match(await page.locator("#narration").textContent(),
+      new RegExp(`\\(The ${dropped} stops after this one were not kept: Step goes on past them\\.\\)$`));
+    await page.evaluate(() => window.dlist.back());
+    assert.doesNotMatch(await page.locator("#narration").textContent(), /not kept/);
+    await done(page);
+  });
+});
+
 describe("the controls", () => {
+  test("Play pressed at the prompt plays the next pass, and a screen reader hears only where it paused", async () => {
+    const page = await openWith([1, 2, 3]);
+    await page.selectOption("#step-speed", "20");
+    // How often the narration changes while it is a live region.
+    await page.evaluate(() => {
+      const narration = document.getElementById("narration");
+      window.told = 0;
+      new MutationObserver(() => {
+        window.told += narration.getAttribute("aria-live") === "off" ? 0 : 1;
+      }).observe(narration, { childList: true, characterData: true, subtree: true });
+    });
+    await page.click("#step-play");
+    await page.evaluate(() => window.dlist.type("4\n"));
+    await page.waitForFunction(() => window.dlist.current() === null && window.dlist.history().length === 4 &&
+      document.getElementById("step-play").textContent === "Play");
+    assert.deepEqual((await read(page, "drawing")).forward, [1, 2, 3, 4]);
+    assert.ok(await page.evaluate(() => window.told) <= 2, "the live region is not flooded");
+    assert.equal(await page.getAttribute("#narration", "aria-live"), "polite");
+    await done(page);
+  });
+
   test("keyboard alone: step mode on, a value typed, Step, Back, Play and Finish by their keys", async () => {
     const page = await open(started.browser, started.server.url);
     const focused = () => page.evaluate(() => {
@@ -339,7 +534,7 @@ describe("the controls", () => {
     assert.equal(await page.locator("#step-play").textContent(), "Pause");
     // Play steps to the end of the pass, and stops there.
     await page.waitForFunction(() => window.dlist.current() === null &&
-      document.getElementById("step-play").textContent === "Play", null, { timeout: 20000 });
+      document.getElementById("step-play").textContent === "Play");
     // F finishes a pass; the Step button has an outline when it has the focus.
     await page.focus("#terminal textarea");
     await page.keyboard.type("8");
