@@ -85,9 +85,14 @@ function native(input) {
   return { output: done.stdout, notices: done.stderr };
 }
 
+// How long any one wait of a test may take, in seconds: the one budget of
+// every wait, settle()'s and the driver's alike. Generous, since CI runs on
+// shared, busy machines; a page that is right never comes near it.
+const BUDGET = 180;
+
 // Waits until the page has settled (see window.dlist.settled()); a page that
-// does not settle within `seconds` fails the test, rather than hanging it.
-async function settle(page, seconds = 60) {
+// does not settle within the budget fails the test, rather than hanging it.
+async function settle(page, seconds = BUDGET) {
   let timer;
   const late = new Promise((resolve, reject) => {
     timer = setTimeout(() => reject(new Error(`the page did not settle within ${seconds} s`)), seconds * 1000);
@@ -105,6 +110,7 @@ async function settle(page, seconds = 60) {
 // page asks for in `page.files`.
 async function open(context, url, { beforeLoad } = {}) {
   const page = await context.newPage();
+  page.setDefaultTimeout(BUDGET * 1000);
   page.messages = [];
   page.files = [];
   page.on("request", (request) => page.files.push(path.basename(new URL(request.url()).pathname)));
@@ -175,4 +181,6 @@ function contrast(a, b) {
   return (light + 0.05) / (dark + 0.05);
 }
 
-module.exports = { contrast, serve, launchOptions, startBrowser, native, settle, open, type, paste, read, done, lastRows };
+module.exports = {
+  BUDGET, contrast, serve, launchOptions, startBrowser, native, settle, open, type, paste, read, done, lastRows,
+};

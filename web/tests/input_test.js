@@ -168,8 +168,8 @@ describe("pasting", () => {
     const page = await open(started.browser, started.server.url);
     const line = Array.from({ length: 5000 }, (_, i) => (i * 7919) % 100003 - 50000).join(" ");
     await paste(page, `${line}\n`);
-    await page.waitForFunction(() => !document.getElementById("progress").hidden, null, { timeout: 30000 });
-    await settle(page, 300);
+    await page.waitForFunction(() => !document.getElementById("progress").hidden);
+    await settle(page);
     // The whole output, as the native program writes it up to the prompt
     // the page now waits at; the page keeps the last 16 MiB of it.
     const whole = native(`${line}\n`).output;
@@ -222,6 +222,18 @@ describe("every reader", () => {
     await page.keyboard.press("Escape");
     assert.deepEqual(await tab(page), { id: "restart", outline: true });
     await startAgain(page);
+    await done(page);
+  });
+
+  test("with scrollback, Tab still leads to where typing goes: the terminal's scrolling pane is no stop", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, `${Array.from({ length: 30 }, (_, i) => i).join(" ")}\n`);
+    assert.ok(await page.evaluate(() => window.dlist.terminal().buffer.active.baseY > 0), "there is scrollback");
+    await page.focus("#screen-reader");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement === document.querySelector("#terminal textarea")), true);
+    await keys(page, "7", "7", "Enter");
+    assert.equal((await read(page, "drawing")).forward.at(-1), 77);
     await done(page);
   });
 

@@ -161,6 +161,40 @@ describe("runs", () => {
   });
 });
 
+describe("memory", () => {
+  test("starting again frees the run it replaces: the heap after 30 restarts holds one run", async () => {
+    const page = await open(started.browser, started.server.url);
+    const cdp = await page.context().newCDPSession(page);
+    // The page's JavaScript heap and the memory outside it that its objects
+    // hold (the program's WebAssembly memory among them), once garbage is
+    // collected.
+    const held = async () => {
+      await cdp.send("HeapProfiler.collectGarbage");
+      const usage = await cdp.send("Runtime.getHeapUsage");
+      return usage.usedSize + (usage.backingStorageSize ?? 0);
+    };
+    const values = `${Array.from({ length: 1000 }, (_, i) => i).join(" ")}\n`;
+    // From the fifth run on, when the terminal's scrollback and the page's
+    // code are warm, to the thirtieth.
+    let warm = 0;
+    for (let run = 1; run <= 30; ++run) {
+      await type(page, values);
+      await page.evaluate(() => window.dlist.restart());
+      if (run === 5) {
+        warm = await held();
+      }
+    }
+    const after = await held();
+    await type(page, values);
+    const oneRun = (await held()) - after;
+    assert.ok(after - warm < oneRun,
+      `after 30 restarts the page holds ${((after - warm) / 1048576).toFixed(1)} MB more than after 5; ` +
+      `one run of 1,000 values holds ${(oneRun / 1048576).toFixed(1)} MB`);
+    await cdp.detach();
+    await done(page);
+  });
+});
+
 describe("failures are shown", () => {
   test("a module that fails to load says why, and Start again tries again", async () => {
     const page = await open(started.browser, started.server.url, {
@@ -344,6 +378,9 @@ describe("the drawing", () => {
     assert.equal(await page.locator("#drawing g.node.added").count(), 0);
     assert.equal(await page.locator("#drawing text.deleted").count(), 1);
     checkGeometry(await geometry(page), 1, "after a deletion");
+    // On a list too long to draw whole, the node just added is still marked.
+    await type(page, `${Array.from({ length: 11 }, (_, i) => 10 + i).join(" ")}\n`);
+    assert.equal(await page.locator("#drawing g.node.added").getAttribute("data-value"), "20");
     await done(page);
   });
 

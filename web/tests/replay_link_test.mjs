@@ -15,7 +15,7 @@ describe("a replay link", () => {
     });
   }
 
-  test("the README's example, and step before or after input", () => {
+  test("the documented example, and step before or after input", () => {
     assert.deepEqual(parse("#input=3%204%0A-2%0A5"), { input: "3 4\n-2\n5", step: false });
     assert.deepEqual(parse("#input=5&step"), { input: "5", step: true });
     assert.deepEqual(parse("#step&input=5"), { input: "5", step: true });

@@ -72,7 +72,8 @@ describe("replay links", () => {
     { name: "HTML and script in the input", fragment: `#input=${encodeURIComponent('<img src=x onerror="window.hacked=1"><script>window.hacked=2</script>\n')}`,
       typed: true },
     { name: "bad percent-encoding", fragment: "#input=%E0%A4%A", message: /not percent-encoded UTF-8/ },
-    { name: "a MiB of input", fragment: `#input=${"1".repeat(1 << 20)}`, message: /1,048,576 bytes, more than the 64 KiB/ },
+    { name: "input just over 64 KiB", fragment: `#input=${"1".repeat(64 * 1024 + 1)}`,
+      message: /65,537 bytes, more than the 64 KiB/ },
     { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is not input=\.\.\. or step/ },
     { name: "markup as a key", fragment: "#<b>x</b>=1", message: /", which is not input=\.\.\. or step/ },
   ];
@@ -98,6 +99,56 @@ describe("replay links", () => {
   }
 });
 
+describe("replay links, opened and made", () => {
+  test("a second link opened in the same tab starts again with its input", async () => {
+    const page = await openLink(started.browser, `${started.server.url}#input=3%0A`);
+    assert.deepEqual((await read(page, "drawing")).forward, [3]);
+    await page.evaluate(() => {
+      location.hash = "#input=99%0A";
+    });
+    await page.waitForFunction(() => window.dlist.history().length === 1 && window.dlist.history()[0].read === "99");
+    await settle(page);
+    assert.deepEqual((await read(page, "drawing")).forward, [99]);
+    assert.equal(await read(page, "output"), native("99\n").output.split("......").slice(0, 2).join("......") + "......");
+    await done(page);
+  });
+
+  test("Ctrl-D on an empty line is in the link, which opens a program that has ended as the original did", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "3\n");
+    await page.focus("#terminal textarea");
+    await page.keyboard.press("Control+D");
+    await settle(page);
+    const before = { ...(await state(page)), ended: await read(page, "state") };
+    assert.equal(before.ended, "ended");
+    const link = await read(page, "link");
+    await done(page);
+
+    const again = await openLink(started.browser, link);
+    await again.waitForFunction(() => window.dlist.state() === "ended");
+    assert.deepEqual({ ...(await state(again)), ended: await read(again, "state") }, before);
+    await done(again);
+  });
+
+  test("a clipboard that refuses the link: the link is shown to copy by hand, and the run goes on", async () => {
+    const page = await open(started.browser, started.server.url, {
+      beforeLoad: (p) => p.addInitScript(() => {
+        navigator.clipboard.writeText = () => Promise.reject(new DOMException("Write permission denied.", "NotAllowedError"));
+      }),
+    });
+    await type(page, "4\n");
+    await page.click("#copy-link");
+    await page.waitForFunction(() => document.getElementById("link-message").textContent !== "");
+    assert.equal(await page.locator("#link-message").textContent(), "Copy the link from the field.");
+    assert.equal(await page.isVisible("#link-field"), true);
+    assert.equal(await page.inputValue("#link-field"), await read(page, "link"));
+    assert.equal(await read(page, "state"), "running");
+    await type(page, "5\n");
+    assert.deepEqual((await read(page, "drawing")).forward, [4, 5]);
+    await done(page);
+  });
+});
+
 describe("the history of passes", () => {
   test("each earlier pass shows its drawing as it was, and its part of the transcript", async () => {
     const page = await open(started.browser, started.server.url);
@@ -108,8 +159,7 @@ describe("the history of passes", () => {
       ["1", "appended 1"], ["2", "appended 2"], ["3", "appended 3"], ["-2", "deleted the first node, 1"],
       ["not a number", "nothing"], ["4", "appended 4"]]);
     // The list's rows follow the passes within a moment.
-    await page.waitForFunction((count) => document.querySelectorAll("#history option").length === count,
-      history.length);
+    assert.equal(await page.locator("#history option").count(), history.length, "its rows are in once it settles");
     const live = await read(page, "drawing");
     for (const number of [1, 4, 5]) {
       await page.selectOption("#history", String(number));
@@ -157,7 +207,7 @@ describe("the history of passes", () => {
     const history = await read(page, "history");
     assert.equal(history.length, 1000);
     assert.equal(history[0].read, "0", "pass 101 read the 101st value, 0");
-    await page.waitForFunction(() => document.querySelectorAll("#history option").length === 1000);
+    assert.equal(await page.locator("#history option").count(), 1000, "the list of passes keeps as many");
     assert.equal(await page.locator("#history option").first().getAttribute("value"), "101");
     assert.equal(await page.locator("#history-note").textContent(), "The 100 earliest passes are not kept.");
     await done(page);
@@ -256,40 +306,52 @@ function pngSize(file) {
 }
 
 describe("export", () => {
-  test("the drawing as SVG and as PNG, and the transcript as text", async () => {
-    const page = await open(started.browser, started.server.url);
-    await type(page, "3 -2147483648 5\n");
-    const files = {};
-    for (const [button, name] of [["svg", "svg"], ["png", "png"], ["text", "txt"]]) {
-      const [download] = await Promise.all([page.waitForEvent("download"), page.click(`#export-${button}`)]);
-      files[name] = path.join(SCREENSHOTS, `export.${name}`);
-      await download.saveAs(files[name]);
-    }
-    // The SVG stands on its own: it parses, with its styles inside, and
-    // holds the values drawn.
-    const svg = fs.readFileSync(files.svg, "utf8");
-    const parsed = await page.evaluate((text) => {
-      const document = new DOMParser().parseFromString(text, "image/svg+xml");
-      return {
-        error: document.querySelector("parsererror") !== null,
-        values: [...document.querySelectorAll("g.node text")].map((t) => t.textContent),
-        styled: document.querySelector("style")?.textContent.includes("stroke") ?? false,
-        width: Number(document.documentElement.getAttribute("width")),
-        height: Number(document.documentElement.getAttribute("height")),
-      };
-    }, svg);
-    assert.deepEqual({ error: parsed.error, values: parsed.values, styled: parsed.styled },
-      { error: false, values: ["3", "-2147483648", "5"], styled: true });
-    assert.doesNotMatch(svg, /var\(--/, "its colours are resolved");
-    const box = await page.evaluate(() => {
-      const { width, height } = document.getElementById("drawing").viewBox.baseVal;
-      return { width, height };
-    });
-    assert.deepEqual(pngSize(files.png), { width: Math.ceil(box.width), height: Math.ceil(box.height) });
-    assert.deepEqual([parsed.width, parsed.height], [box.width, box.height]);
-    assert.equal(fs.readFileSync(files.txt, "latin1"), await read(page, "output"));
-    await done(page);
-  });
+  const ways = [["served", "light"], ["from disk", "dark"], ["from disk", "light"], ["served", "dark"]];
+  for (const [where, scheme] of ways) {
+    test(`the drawing as SVG and as PNG, and the transcript as text, ${where}, ${scheme}; the session goes on`,
+      async () => {
+        const url = where === "served" ? started.server.url : pathToFileURL(path.join(SITE, "index.html")).href;
+        const context = await started.browser.newContext({ colorScheme: scheme });
+        const page = await open(context, url);
+        await type(page, "3 -2147483648 5\n");
+        const files = {};
+        for (const [button, name] of [["svg", "svg"], ["png", "png"], ["text", "txt"]]) {
+          const [download] = await Promise.all([page.waitForEvent("download"), page.click(`#export-${button}`)]);
+          files[name] = path.join(SCREENSHOTS, `export-${where.replace(" ", "-")}-${scheme}.${name}`);
+          await download.saveAs(files[name]);
+        }
+        // The SVG stands on its own: it parses, with its styles inside, in
+        // the page's colours, and holds the values drawn.
+        const svg = fs.readFileSync(files.svg, "utf8");
+        const parsed = await page.evaluate((text) => {
+          const document = new DOMParser().parseFromString(text, "image/svg+xml");
+          return {
+            error: document.querySelector("parsererror") !== null,
+            values: [...document.querySelectorAll("g.node text")].map((t) => t.textContent),
+            styled: document.querySelector("style")?.textContent.includes("stroke") ?? false,
+            background: document.querySelector("rect")?.getAttribute("fill"),
+            width: Number(document.documentElement.getAttribute("width")),
+            height: Number(document.documentElement.getAttribute("height")),
+          };
+        }, svg);
+        const pageColour = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue("--page").trim());
+        assert.deepEqual({ error: parsed.error, values: parsed.values, styled: parsed.styled, background: parsed.background },
+          { error: false, values: ["3", "-2147483648", "5"], styled: true, background: pageColour });
+        assert.doesNotMatch(svg, /var\(--/, "its colours are resolved");
+        const box = await page.evaluate(() => {
+          const { width, height } = document.getElementById("drawing").viewBox.baseVal;
+          return { width, height };
+        });
+        assert.deepEqual(pngSize(files.png), { width: Math.ceil(box.width), height: Math.ceil(box.height) });
+        assert.deepEqual([parsed.width, parsed.height], [box.width, box.height]);
+        assert.equal(fs.readFileSync(files.txt, "latin1"), await read(page, "output"));
+        assert.equal(await read(page, "state"), "running");
+        await type(page, "6\n");
+        assert.deepEqual((await read(page, "drawing")).forward, [3, -2147483648, 5, 6]);
+        await done(page);
+        await context.close();
+      });
+  }
 });
 
 describe("every reader", () => {
