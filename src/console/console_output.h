@@ -25,8 +25,8 @@ namespace dlist {
 //
 // The standard file buffer does the same, but its code on the way to and
 // back from each write call (the code conversion it checks for, the C file
-// underneath) costs time at three write calls per value typed (the README's
-// Performance section has the figures); this one has nothing else to do.
+// underneath) costs time at three write calls per value typed
+// (docs/performance.md has the figures); this one has nothing else to do.
 //
 // A write interrupted by a signal is made again, and a short write goes on
 // with the rest. A write that fails leaves errno as the system set it: the
