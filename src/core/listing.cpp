@@ -22,9 +22,6 @@ namespace {
 // written through raw pointers, into the memo's entries and the room for a
 // line, whose room is checked before each value.
 
-constexpr std::string_view headHeading = "---List looking from the head-------\n";
-constexpr std::string_view tailHeading = "---List looking from the tail-------\n";
-
 // The most bytes the text of a value takes: a sign and ten digits.
 constexpr std::size_t maxTextLength = 11;
 

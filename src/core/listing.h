@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace dlist {
 
@@ -45,6 +46,10 @@ class Listing {
 public:
     // No limit on what is kept.
     static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+
+    // The headings before the forward line and before the backward line.
+    static constexpr std::string_view headHeading = "---List looking from the head-------\n";
+    static constexpr std::string_view tailHeading = "---List looking from the tail-------\n";
 
     // A listing that keeps nothing yet, and at most `mostBytes` later: a
     // list that would need a larger block is listed without one, as when

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "dialogue.h"
+#include "listing.h"
 #include "node.h"
 #include "page_steps.h"
 #include "page_streams.h"
@@ -138,6 +139,13 @@ EM_JS(void, drawOnPage, (const std::int32_t* forward, int forwardShown, int forw
             : {kind: UTF8ToString(readKind), value: readValue, role: UTF8ToString(readRole)}
     });
 });
+// Tells the page the headings the listing writes before its forward and
+// its backward line.
+// NOLINTNEXTLINE: as above.
+EM_JS(void, describeListing, (const char* head, int headLength, const char* tail, int tailLength), {
+    Module.page.describeListing({forwardHeading: UTF8ToString(head, headLength),
+                                 backwardHeading: UTF8ToString(tail, tailLength)});
+});
 // clang-format on
 
 // Walks the list both ways, from its ends, and hands both chains to the page,
@@ -175,6 +183,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
     std::ostream err(&notices);
 
     dlist::Dialogue dialogue(in, out, err);
+    describeListing(dlist::Listing::headHeading.data(), static_cast<int>(dlist::Listing::headHeading.size()),
+        dlist::Listing::tailHeading.data(), static_cast<int>(dlist::Listing::tailHeading.size()));
     dlist::web::stepWithin(&room);
     dialogue.greet();
     std::int32_t length = 0;

@@ -17,11 +17,12 @@ EM_ASYNC_JS(int, nextTypedText, (char* text, int room), {
     return bytes.length;
 });
 
-// Hands `length` bytes of text at `text` to the page's output (stream 0) or
-// notices (stream 1), where they are: the page copies what it keeps.
+// Hands `length` bytes of text at `text` to the page's stream named
+// `stream` ("output" or "notices"), where they are: the page copies what it
+// keeps.
 // NOLINTNEXTLINE: as above.
-EM_JS(void, handToPage, (int stream, const char* text, int length), {
-    Module.page.write(stream, HEAPU8.subarray(text, text + length));
+EM_JS(void, handToPage, (const char* stream, const char* text, int length), {
+    Module.page.write(UTF8ToString(stream), HEAPU8.subarray(text, text + length));
 });
 
 // Whether the page wants its thread back: the program has run for a while,
@@ -106,7 +107,7 @@ int PageOutputBuffer::sync()
 void PageOutputBuffer::handOver()
 {
     if (pptr() != pbase()) {
-        handToPage(stream_ == Stream::output ? 0 : 1, pbase(), static_cast<int>(pptr() - pbase()));
+        handToPage(stream_ == Stream::output ? "output" : "notices", pbase(), static_cast<int>(pptr() - pbase()));
         // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): as in the constructor.
         setp(buffer_.data(), buffer_.data() + buffer_.size());
     }

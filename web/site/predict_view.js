@@ -80,13 +80,13 @@ export class PredictView {
     });
     run.on("output", (stream, bytes) => {
       const question = questions.question;
-      if (stream === 0 && question !== null && !questions.open && question.output.length < MOST_OUTPUT) {
+      if (stream === "output" && question !== null && !questions.open && question.output.length < MOST_OUTPUT) {
         question.output += decoder.decode(bytes);
       }
     });
     run.on("list", (list) => {
       if (list.read !== null) {
-        this.check(questions, list);
+        this.check(questions, list, run.headings.forwardHeading);
       }
     });
   }
@@ -183,8 +183,8 @@ export class PredictView {
   }
 
   // After the pass of an answered question: right or wrong, against what
-  // the program wrote and did.
-  check(questions, list) {
+  // the program wrote (its listing after `heading`) and did.
+  check(questions, list, heading) {
     const { question, hops } = questions;
     questions.question = null;
     questions.asked = false;
@@ -198,7 +198,7 @@ export class PredictView {
       question.settle(undefined);
       return;
     }
-    const done = { output: question.output, hops, list };
+    const done = { output: question.output, heading, hops, list };
     const correct = isRight(question.asked, question.answer, done);
     this.answered += 1;
     this.right += correct ? 1 : 0;

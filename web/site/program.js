@@ -22,7 +22,7 @@ function pageFor(run, terminal) {
       return run.live ? run.nextText(room) : never();
     },
 
-    // Shows what the program wrote: stream 0 its output, 1 its notices.
+    // Shows what the program wrote to its stream "output" or "notices".
     write(stream, bytes) {
       if (run.live) {
         run.wrote(stream, bytes);
@@ -39,6 +39,11 @@ function pageFor(run, terminal) {
     // Tells the page how a node is laid out in memory: its fields' offsets.
     describeNodes(layout) {
       run.layout = layout;
+    },
+
+    // Tells the page the headings the listing writes.
+    describeListing(headings) {
+      run.headings = headings;
     },
 
     // Whether the program stops at a mark of `kind` now.

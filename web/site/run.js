@@ -6,8 +6,8 @@
 //
 // Events, in what they carry:
 //  - "running": the program has started and waits for nothing but input;
-//  - "output" (stream, bytes): it wrote `bytes`, stream 0 its output and 1
-//    its notices, valid during the call only;
+//  - "output" (stream, bytes): it wrote `bytes` to its stream "output" or
+//    "notices", valid during the call only;
 //  - "echo" (text): the line discipline echoes typed text;
 //  - "list" (list, before): it handed the list over after a pass (or, with
 //    list.read null, before the first), `before` the list handed over last;
@@ -44,6 +44,7 @@ export class Run {
     this.terminal = terminal;
     this.module = null;        // The program's instance, once it has loaded.
     this.layout = null;        // Where a node keeps its fields in the module's memory.
+    this.headings = null;      // The listing's headings: {forwardHeading, backwardHeading}.
     this.output = new TextRecord(OUTPUT_KEPT);
     this.notices = new TextRecord(NOTICES_KEPT);
     this.discipline = new LineDiscipline(columns);
@@ -118,7 +119,7 @@ export class Run {
 
   wrote(stream, bytes) {
     this.discipline.output(bytes);
-    (stream === 0 ? this.output : this.notices).push(bytes);
+    (stream === "output" ? this.output : this.notices).push(bytes);
     this.emit("output", stream, bytes);
   }
 

@@ -85,19 +85,25 @@ class Bounded {
 const numbersIn = (text) => (String(text).match(/-?\d+/g) ?? []).map(Number);
 
 // The forward line of the listing in `output`, the text the program wrote
-// in one pass, as numbers; null if it wrote no listing (an empty list).
-function forwardLine(output) {
-  const found = /---List looking from the head-------\n([^\n]*)\n/.exec(output);
-  return found === null ? null : numbersIn(found[1]);
+// in one pass: the line after `heading`, the listing's forward heading, as
+// numbers; null if it wrote no listing (an empty list).
+function forwardLine(output, heading) {
+  const at = output.indexOf(heading);
+  if (at < 0) {
+    return null;
+  }
+  const start = at + heading.length;
+  const end = output.indexOf("\n", start);
+  return end < 0 ? null : numbersIn(output.slice(start, end));
 }
 
 // Whether `answer` was right, for the question `asked` ("listing",
 // "hops" or "head"), given what the program did in the pass: `done` has
-// the output it wrote after the question, the walk's hops it made, and
-// the list it handed over after the pass.
+// the output it wrote after the question, its listing's forward heading,
+// the walk's hops it made, and the list it handed over after the pass.
 function isRight(asked, answer, done) {
   if (asked === "listing") {
-    const line = forwardLine(done.output);
+    const line = forwardLine(done.output, done.heading);
     return line !== null && JSON.stringify(numbersIn(answer)) === JSON.stringify(line);
   }
   if (asked === "hops") {
@@ -112,7 +118,7 @@ function isRight(asked, answer, done) {
 // line, the hops, or where head ended.
 function whatItDid(asked, done) {
   if (asked === "listing") {
-    const line = forwardLine(done.output);
+    const line = forwardLine(done.output, done.heading);
     return line === null ? "it listed nothing" : `its forward listing was ${line.join(", ")}`;
   }
   if (asked === "hops") {

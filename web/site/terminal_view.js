@@ -124,7 +124,7 @@ export class TerminalView {
     this.runs += 1;
     run.on("echo", (text) => this.showText(text));
     run.on("output", (stream, bytes) => {
-      if (stream === 0) {
+      if (stream === "output") {
         this.show(bytes);
       } else {
         this.showText(NOTICE_COLOUR);

@@ -50,9 +50,10 @@ describe("what a pass did", () => {
 });
 
 describe("a prediction checked against what the program did", () => {
-  const output = "\n\nThe list contents now: \n---List looking from the head-------\n3, 4, 5\n" +
-    "---List looking from the tail-------\n5, 4, 3\n";
-  const done = { output, hops: 1, list: listOf([3, 4, 5], null, "addedAtTail") };
+  // The headings the program hands the page.
+  const heading = "---List looking from the head-------\n";
+  const output = `\n\nThe list contents now: \n${heading}3, 4, 5\n---List looking from the tail-------\n5, 4, 3\n`;
+  const done = { output, heading, hops: 1, list: listOf([3, 4, 5], null, "addedAtTail") };
   const cases = [
     { asked: "listing", answer: "3, 4, 5", right: true },
     { asked: "listing", answer: " 3,4 ,5 ", right: true },
@@ -73,14 +74,15 @@ describe("a prediction checked against what the program did", () => {
   }
 
   test("a value's sign counts", () => {
-    const negative = { output: "---List looking from the head-------\n-5\n", hops: 0, list: listOf([-5], null, "addedAtTail") };
+    const negative = { output: `${heading}-5\n`, heading, hops: 0, list: listOf([-5], null, "addedAtTail") };
     assert.equal(isRight("listing", "5", negative), false);
     assert.equal(isRight("listing", "-5", negative), true);
   });
 
   test("an empty list: no listing, and head null", () => {
-    const empty = { output: "\n\nThe list contents now: \n\n\n***\n", hops: 0, list: listOf([], null, "deletedHead") };
-    assert.equal(forwardLine(empty.output), null);
+    const empty = { output: "\n\nThe list contents now: \n\n\n***\n", heading, hops: 0,
+      list: listOf([], null, "deletedHead") };
+    assert.equal(forwardLine(empty.output, heading), null);
     assert.equal(isRight("head", null, empty), true);
     assert.equal(isRight("listing", "", empty), false);
     assert.equal(whatItDid("head", empty), "the list became empty");

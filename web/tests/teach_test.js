@@ -210,6 +210,11 @@ describe("the history of passes", () => {
     assert.equal(await page.locator("#history option").count(), 1000, "the list of passes keeps as many");
     assert.equal(await page.locator("#history option").first().getAttribute("value"), "101");
     assert.equal(await page.locator("#history-note").textContent(), "The 100 earliest passes are not kept.");
+    // Rows added to a full list push as many out.
+    await type(page, "7 8\n");
+    assert.equal((await read(page, "history")).length, 1000);
+    assert.equal(await page.locator("#history option").count(), 1000);
+    assert.equal(await page.locator("#history option").first().getAttribute("value"), "103");
     await done(page);
   });
 });
