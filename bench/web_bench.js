@@ -9,9 +9,9 @@
 // is the median of several runs.
 //
 // With --against OTHER_SITE it times instead the first prompt, the paste of
-// 1,000 numbers and a pass at 1,000 nodes after 2,000 passes, of both sites,
-// in turns, and gives each figure of the first as a multiple of the
-// other's: against a site without the history, what keeping it costs.
+// 1,000 numbers, a pass at 1,000 nodes after 2,000 passes and a stop in
+// step mode, of both sites, in turns, and gives each figure of the first as
+// a multiple of the other's, and the two sites' gzipped sizes.
 //
 // Usage: node bench/web_bench.js SITE_FOLDER [RUNS] [--against OTHER_SITE]
 // (with NODE_PATH naming the npm packages' node_modules, as the web build
@@ -92,7 +92,7 @@ async function main() {
     const context = await browser.newContext();
     await context.newPage();
     if (otherServer !== null) {
-      await compare(runs, context, server, otherServer);
+      await compare(runs, context, server, otherServer, [site, other]);
     } else {
       await measure(site, runs, context, server);
     }
@@ -154,13 +154,13 @@ async function passesWithHistory(page, count) {
 // The first prompt and the paste of 1,000 numbers of two sites, in turns
 // (in the reverse order every other turn), with each figure of the first
 // as a multiple of the other's: the median of the runs' ratios.
-async function compare(runs, context, server, otherServer) {
+async function compare(runs, context, server, otherServer, folders) {
   const names = {
     shown: "opening the page to the first prompt", elapsed: "pasting 1,000 numbers to the final drawing",
-    pass: "a pass at 1,000 nodes, after 2,000 passes",
+    pass: "a pass at 1,000 nodes, after 2,000 passes", stop: "showing a stop in step mode at 10 nodes",
   };
-  const ratios = { shown: [], elapsed: [], pass: [] };
-  const figures = { shown: [[], []], elapsed: [[], []], pass: [[], []] };
+  const ratios = Object.fromEntries(Object.keys(names).map((name) => [name, []]));
+  const figures = Object.fromEntries(Object.keys(names).map((name) => [name, [[], []]]));
   for (let run = 0; run < runs; ++run) {
     const order = run % 2 === 0 ? [0, 1] : [1, 0];
     const results = [];
@@ -170,6 +170,9 @@ async function compare(runs, context, server, otherServer) {
       const { page } = await openPage(context, url);
       results[which].pass = await passesWithHistory(page, 100);
       await page.close();
+      const { page: stepping } = await openPage(context, url);
+      results[which].stop = await stopTime(stepping, 10);
+      await stepping.close();
     }
     for (const name of Object.keys(names)) {
       figures[name][0].push(results[0][name]);
@@ -185,6 +188,9 @@ async function compare(runs, context, server, otherServer) {
     console.log(`| ${names[name]} | ${shown(median(figures[name][0]))} ms | ${shown(median(figures[name][1]))} ms | ` +
       `${median(ratios[name]).toFixed(2)} |`);
   }
+  const [mine, theirs] = folders.map((folder) => siteSize(folder).gzipped);
+  console.log(`| the site, gzipped | ${(mine / 1024).toFixed(0)} KB | ${(theirs / 1024).toFixed(0)} KB | ` +
+    `${(mine / theirs).toFixed(2)} |`);
 }
 
 // The time to show a stop in step mode, in a list of `length` nodes: the

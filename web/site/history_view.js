@@ -6,27 +6,18 @@ import { format, describeList, describePass, Bounded } from "./teach_model.js";
 
 // The passes the history keeps: the last so many.
 export const PASSES_KEPT = 1000;
-// Adding a row lays out the whole list again, a few milliseconds at 1,000
-// rows, as much as a third of a pass: so rows are added once the program
-// waits for input, not while it reads a long paste, and at most this often
-// (in milliseconds), which a person reading the list cannot tell from at
-// once.
-const HISTORY_EVERY = 250;
 
 export class HistoryView {
   // `elements`: the list, its note, the button back to the live list and
-  // the announcer; `pane` the drawing pane; `terminal` the terminal view;
-  // `changed` is called once rows that were waiting are in the list.
-  constructor(elements, pane, terminal, changed) {
+  // the announcer; `pane` the drawing pane; `terminal` the terminal view.
+  constructor(elements, pane, terminal) {
     this.elements = elements;
     this.pane = pane;
     this.terminal = terminal;
-    this.changed = changed;
     this.passes = new Bounded(PASSES_KEPT);  // The passes: {number, read, change, sentence, list}.
     this.pending = [];         // Rows not added to the list yet.
-    this.scheduled = false;
-    this.shownAt = -Infinity;  // When rows were last added.
     this.untold = 0;           // Passes since the last announcement.
+    this.scrolling = false;    // Whether the list is to be scrolled to its end at the next frame.
     pane.passLeft = () => this.passLeft();
   }
 
@@ -56,15 +47,16 @@ export class HistoryView {
     this.pane.leavePass();
   }
 
-  busy() {
-    return this.pending.length > 0;
-  }
-
   // The program waits: tells what the passes since the last time did, and
-  // has their rows added.
+  // adds their rows. Adding a row lays out the whole list again, a few
+  // milliseconds at 1,000 rows, as much as a third of a pass: so rows are
+  // added only once the program waits for input, never while it reads a
+  // long paste.
   quiet() {
     this.announce();
-    this.scheduleRows();
+    if (this.pending.length > 0) {
+      this.addRows();
+    }
   }
 
   // A pass has ended: keeps it for the history.
@@ -95,21 +87,10 @@ export class HistoryView {
     this.untold = 0;
   }
 
-  // Has the passes that ended since rows were last added put in the list.
-  scheduleRows() {
-    if (!this.scheduled && this.pending.length > 0) {
-      this.scheduled = true;
-      const wait = Math.max(0, this.shownAt + HISTORY_EVERY - performance.now());
-      setTimeout(() => requestAnimationFrame(() => this.addRows()), wait);
-    }
-  }
-
   // Adds the passes that ended since rows were last added to the list, and
   // drops those it no longer keeps.
   addRows() {
     const { list, note } = this.elements;
-    this.scheduled = false;
-    this.shownAt = performance.now();
     const rows = document.createDocumentFragment();
     for (const pass of this.pending.slice(-PASSES_KEPT)) {
       const option = document.createElement("option");
@@ -132,8 +113,15 @@ export class HistoryView {
     list.append(rows);
     note.textContent = this.passes.dropped === 0 ? "" :
       `The ${format(this.passes.dropped)} earliest passes are not kept.`;
-    list.scrollTop = list.scrollHeight;
-    this.changed();
+    // At the next frame, when the list is laid out anyway: asking for its
+    // height now would lay out all of its rows at once.
+    if (!this.scrolling) {
+      this.scrolling = true;
+      requestAnimationFrame(() => {
+        this.scrolling = false;
+        list.scrollTop = list.scrollHeight;
+      });
+    }
   }
 
   // Shows pass `number` as it was drawn then, and brings its part of the

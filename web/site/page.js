@@ -45,7 +45,7 @@ const status = new StatusView({
 });
 const history = new HistoryView(
   { list: $("history"), note: $("history-note"), live: $("history-live"), announcer: $("announcement") },
-  pane, terminal, () => session.check());
+  pane, terminal);
 const predict = new PredictView({
   box: $("predict-mode"), question: $("question"), text: $("question-text"), appendAnswer: $("append-answer"),
   deleteAnswer: $("delete-answer"), listingField: $("answer-listing"), hopsField: $("answer-hops"),

@@ -5,10 +5,10 @@
 // A feature is an object with attach(run), called for each new run before
 // the program starts, and optionally:
 //  - detach(): the run is being replaced; let go of it;
-//  - busy(): whether it still has page work to do (settled() waits for it);
 //  - holds(): whether the program waits for it (at a stop, or a question);
-//  - quiet(run): the program waits and the page has caught up: a moment to
-//    tell, or to draw;
+//  - quiet(run): the program waits and the page has caught up: the moment
+//    to finish its page work (tell, draw, add rows) before settled()
+//    resolves;
 //  - needsStops(): whether the program should stop at its marks for it.
 import { Run } from "./run.js";
 import { createProgram } from "./program.js";
@@ -74,7 +74,7 @@ export class Session {
 
   // Resolves once the program waits (for input with nothing left to read,
   // at a stop, or for an answer) or is over, the terminal has drawn all, and
-  // no feature has page work left.
+  // the features have done their page work.
   settled() {
     return new Promise((resolve) => {
       this.settlers.push(resolve);
@@ -83,8 +83,7 @@ export class Session {
   }
 
   // Checks whether the page has settled; if so, lets the features have
-  // their quiet moment, then resolves settled()'s promises, once none of
-  // them is busy.
+  // their quiet moment, then resolves settled()'s promises.
   check() {
     const run = this.run;
     if (run === null || !this.terminal.idle()) {
@@ -94,9 +93,6 @@ export class Session {
       return;
     }
     this.features.forEach((feature) => feature.quiet?.(run));
-    if (this.features.some((feature) => feature.busy?.())) {
-      return;  // A busy feature calls check() again when it is done.
-    }
     this.settle();
   }
 
