@@ -104,6 +104,11 @@ async function settle(page, seconds = BUDGET) {
   }
 }
 
+// The terminal widget warns on the console when a piece of work it does in
+// idle time (rewrapping its rows after a resize) overran its deadline, as
+// it does on a busy machine: a matter of the machine's load, not of the page.
+const WIDGET_TIMING = /^task queue exceeded allotted deadline by \d+ms$/;
+
 // Opens the page at `url` in `context` (a browser or a browser context);
 // returns it once the program waits for input. Every message the browser's
 // console shows is kept in `page.messages`, and the name of every file the
@@ -115,7 +120,7 @@ async function open(context, url, { beforeLoad } = {}) {
   page.files = [];
   page.on("request", (request) => page.files.push(path.basename(new URL(request.url()).pathname)));
   page.on("console", (message) => {
-    if (message.type() === "error" || message.type() === "warning") {
+    if ((message.type() === "error" || message.type() === "warning") && !WIDGET_TIMING.test(message.text())) {
       page.messages.push(`${message.type()}: ${message.text()}`);
     }
   });
