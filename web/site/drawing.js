@@ -37,10 +37,6 @@ const BASELINE = 5;
 // What the last pass changed, as the program says it.
 const ADDED_AT_TAIL = "addedAtTail";
 const DELETED_HEAD = "deletedHead";
-// The drawing is never scaled below this, so that its text stays at 10.5
-// px or more; a narrower pane scrolls.
-const SMALLEST_SCALE = 0.75;
-
 // Makes an SVG element with the given attributes and children.
 function make(name, attributes = {}, ...children) {
   const element = document.createElementNS(SVG, name);
@@ -174,14 +170,12 @@ function describe(list) {
   return `${describeList(list)} head points at ${forward[0].value}, tail at ${forward.at(-1).value}.`;
 }
 
-// Sizes `svg` for a drawing `width` wide: drawn at its size, or smaller to
-// fit its pane, down to SMALLEST_SCALE.
+// Sizes `svg` for a drawing `width` wide. How far it is scaled to fit its
+// pane is the style sheet's to say (dlist.css: never below legible, larger
+// for a projector), from --drawing-width.
 function sizeTo(svg, width) {
   svg.setAttribute("viewBox", `0 0 ${width} ${HEIGHT}`);
-  svg.style.width = "100%";
-  svg.style.maxWidth = `${width}px`;
-  svg.style.minWidth = `${Math.ceil(width * SMALLEST_SCALE)}px`;
-  svg.style.height = "auto";
+  svg.style.setProperty("--drawing-width", `${width}px`);
 }
 
 // Draws `list` (the chains dlist handed over) into the SVG element `svg`.
@@ -189,6 +183,7 @@ function render(svg, list) {
   const { forward, backward, forwardLength, change } = list;
   const { places, gap, width } = layout(forward, forwardLength);
   svg.replaceChildren(definitions());
+  svg.removeAttribute("data-fields");
   sizeTo(svg, width);
   svg.setAttribute("aria-label", describe(list));
   svg.dataset.length = String(forwardLength);
@@ -299,6 +294,7 @@ function renderStop(svg, view) {
   const { places, width } = stopLayout(items, fields);
   svg.replaceChildren(definitions());
   svg.dataset.length = "";
+  svg.toggleAttribute("data-fields", fields);  // Its field text is small: never drawn smaller.
 
   // Which drawn item each address is.
   const index = new Map();

@@ -5,6 +5,10 @@
 // changes, not after every pass.
 import { render, renderStop, readBack } from "./drawing.js";
 
+// Room kept around the action when the pane follows it, in pixels.
+const FOLLOW_MARGIN = 24;
+const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
+
 export class DrawingPane {
   constructor(svg) {
     this.svg = svg;
@@ -15,6 +19,13 @@ export class DrawingPane {
     this.scheduled = false;
     this.drawTime = 0;      // How long the last drawing of the live list took, in milliseconds.
     this.passLeft = () => {};  // Called when a chosen pass gives way to a stop or the live list.
+    // A pane made larger or smaller (the presentation size, the window)
+    // still shows the stop's action.
+    new ResizeObserver(() => {
+      if (this.showing === "stop") {
+        this.follow("auto");
+      }
+    }).observe(svg);
   }
 
   // Follows `run`: each list it hands over is the live list.
@@ -86,8 +97,45 @@ export class DrawingPane {
       render(this.svg, this.pass.list);
     } else if (this.stop !== null) {
       renderStop(this.svg, this.stop);
+      this.follow();
     } else {
       this.draw();
+    }
+  }
+
+  // Keeps the action of the stop shown in view: the operation's own
+  // pointers, what the statement before changed and a freed node, scrolling
+  // the pane as little as it must (smoothly, unless motion is reduced). When
+  // they do not all fit, what changed comes first.
+  follow(behavior = reducedMotion.matches ? "auto" : "smooth") {
+    const pane = this.svg.parentElement;
+    if (pane.scrollWidth <= pane.clientWidth) {
+      return;
+    }
+    const action = [...this.svg.querySelectorAll(".changed, .node.freed, .pointer[data-name]")]
+      .filter((mark) => !["head", "tail"].includes(mark.dataset.name) || mark.classList.contains("changed"));
+    const changed = action.filter((mark) => mark.classList.contains("changed"));
+    const span = (marks) => {
+      const box = pane.getBoundingClientRect();
+      const rects = marks.map((mark) => mark.getBoundingClientRect());
+      const from = Math.min(...rects.map((r) => r.left)) - box.left + pane.scrollLeft - FOLLOW_MARGIN;
+      return { from, to: Math.max(...rects.map((r) => r.right)) - box.left + pane.scrollLeft + FOLLOW_MARGIN };
+    };
+    if (action.length === 0) {
+      return;
+    }
+    let { from, to } = span(action);
+    if (to - from > pane.clientWidth && changed.length > 0) {
+      ({ from, to } = span(changed));
+    }
+    let left = pane.scrollLeft;
+    if (from < left || to - from > pane.clientWidth) {
+      left = from;
+    } else if (to > left + pane.clientWidth) {
+      left = to - pane.clientWidth;
+    }
+    if (Math.abs(left - pane.scrollLeft) >= 1) {
+      pane.scrollTo({ left, behavior });
     }
   }
 

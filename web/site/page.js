@@ -21,11 +21,13 @@ import { ExportView } from "./export_view.js";
 import { facade } from "./facade.js";
 import { HistoryView } from "./history_view.js";
 import { PredictView } from "./predict_view.js";
+import { Presentation } from "./presentation.js";
 import { make as makeLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT } from "./replay_link.js";
 import { Session } from "./session.js";
 import { StatusView } from "./status_view.js";
 import { StepView } from "./step_view.js";
 import { TerminalView } from "./terminal_view.js";
+import { inTextField } from "./text_fields.js";
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -41,7 +43,7 @@ session = new Session(terminal);
 const pane = new DrawingPane(svg);
 const status = new StatusView({
   status: $("status"), progress: $("progress"), restart: $("restart"), terminal: terminalElement,
-  focusTerminal: () => terminal.focus(),
+  focusTerminal: () => terminal.focus(), stoppedAt: () => steps.whereStopped(),
 });
 const history = new HistoryView(
   { list: $("history"), note: $("history-note"), live: $("history-live"), announcer: $("announcement") },
@@ -58,14 +60,22 @@ const steps = new StepView({
   narration: $("narration"), source: $("source"), sourceName: $("source-name"), terminal: terminalElement,
 }, pane, session);
 
-// The link of everything typed in this run so far, or null when it is more
-// than a link carries.
+// Keys at `target` are typed text: in the terminal while the program takes
+// input (not while step mode holds it at a stop), or in a text field.
+const typing = (target) => (terminalElement.contains(target) ? !steps.holds() : inTextField(target));
+const presentation = new Presentation($("presentation"), typing);
+
+// The link of everything typed in this run so far, with the options the
+// page has now, or null when it is more than a link carries.
 function link() {
   const typed = session.run.discipline.record(MOST_LINK_INPUT);
   if (typed === null || encoder.encode(typed).length > MOST_LINK_INPUT) {
     return null;
   }
-  return makeLink(location.href.split("#")[0], typed, steps.on);
+  return makeLink(location.href.split("#")[0], typed, {
+    step: steps.on, from: steps.fromPass, fields: steps.fields, listing: steps.listing, predict: predict.on,
+    big: presentation.on,
+  });
 }
 
 const linkMessage = $("link-message");
@@ -88,25 +98,39 @@ window.addEventListener("unhandledrejection", (event) => unexpected(String(event
 
 session.start();  // At once, while the widget loads.
 
-// A replay link: the input it carries is typed, as type() types it, once
-// the program waits at its first prompt; with &step, in step mode. A
-// fragment that cannot be used is said so, and the page goes on as if
-// opened plainly. A link opened in the same tab later starts again with it.
+// A replay link: its options are set, and the input it carries is typed,
+// as type() types it, once the program waits at its first prompt. A
+// fragment that cannot be used is said so, at the top of the page, and the
+// page goes on as if opened plainly. A link opened in the same tab later
+// starts again with it.
+const linkRefused = $("link-refused");
 function openLink(hash, again) {
   let asked;
   try {
     asked = parseLink(hash);
   } catch (error) {
-    linkMessage.textContent = `This page's link could not be used: ${error.message}.`;
+    linkRefused.textContent = `This page's link could not be used: ${error.message}.`;
+    linkRefused.hidden = false;
     return;
   }
-  linkMessage.textContent = "";
-  if (asked.input === null && !asked.step) {
-    return;
+  linkRefused.hidden = true;
+  linkRefused.textContent = "";
+  if (asked.big) {
+    presentation.set(true);
   }
+  if (asked.fields) {
+    steps.setFields(true);
+  }
+  if (asked.listing) {
+    steps.setListing(true);
+  }
+  steps.fromPass = asked.from;
   const run = again && asked.input !== null ? session.start() : session.run;
   session.settled().then(() => {
     if (session.run === run) {
+      if (asked.predict) {
+        predict.setPredicting(true);
+      }
       if (asked.step) {
         steps.setStepping(true);
       }
@@ -126,6 +150,7 @@ document.addEventListener("DOMContentLoaded", () => {
   });
   $("restart").addEventListener("click", () => session.start());
   steps.open();
+  presentation.open();
   history.open();
   predict.open();
   exports.open();

@@ -1,18 +1,33 @@
 // Replay links: the page's address can carry the input to type, as
-// #input=3%204%0A-2%0A5, and &step to start in step mode. No page state:
-// the page gives the address's fragment, or what was typed, and its own
-// address.
+// #input=3%204%0A-2%0A5, and options that open a lesson: &step to start in
+// step mode, &from=3 to step only from the third pass on (the passes before
+// run through), &fields to show each node's fields, &listing to step
+// through the listing's walks too, &predict for predict mode, and &big for
+// the presentation size. No page state: the page gives the address's
+// fragment, or what was typed and its options, and its own address.
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
 
+// The options that stand alone, as &step does.
+const FLAGS = ["step", "fields", "listing", "predict", "big"];
+// Every key a fragment may give, as a refusal lists them.
+const KEYS = `input=..., from=..., ${FLAGS.join(", ")}`;
+
+// What a fragment with none of the options asks for.
+const PLAIN = Object.freeze({ input: null, step: false, from: 1, fields: false, listing: false, predict: false,
+  big: false });
+
 // What the fragment `hash` (location.hash, "#" and all, or "") asks for:
-// {input, step}, input null when it names none. Throws an Error whose
-// message says, in one line, why a fragment cannot be used: an unknown
-// key, a key given twice, bad percent-encoding, or too much input.
+// {input, step, from, fields, listing, predict, big}, input null when it
+// names none, from the first pass to step in (1 unless given; from=n turns
+// step on). Throws an Error whose message says, in one line, which part of
+// the fragment cannot be used and why: an unknown key, a key given twice,
+// a value where none belongs or none where one does, bad
+// percent-encoding, or too much input.
 function parse(hash) {
   const text = hash.startsWith("#") ? hash.slice(1) : hash;
-  const asked = { input: null, step: false };
+  const asked = { ...PLAIN };
   if (text === "") {
     return asked;
   }
@@ -21,33 +36,53 @@ function parse(hash) {
   for (const part of text.split("&").filter((p) => p !== "")) {
     const equals = part.indexOf("=");
     const key = equals < 0 ? part : part.slice(0, equals);
+    const value = equals < 0 ? null : part.slice(equals + 1);
     if (seen.has(key)) {
       throw new Error(`it gives "${short(key)}" twice`);
     }
     seen.add(key);
-    if (key === "input" && equals >= 0) {
-      let input;
-      try {
-        input = decodeURIComponent(part.slice(equals + 1));
-      } catch {
-        throw new Error("its input is not percent-encoded UTF-8");
-      }
-      const bytes = new TextEncoder().encode(input).length;
-      if (bytes > MOST_INPUT) {
-        throw new Error(`its input is ${bytes.toLocaleString("en-US")} bytes, more than the ${MOST_INPUT / 1024} KiB a link may carry`);
-      }
-      asked.input = input;
-    } else if (key === "step" && equals < 0) {
+    if (key === "input") {
+      asked.input = inputOf(value);
+    } else if (key === "from") {
+      asked.from = passOf(value);
       asked.step = true;
-    } else if (key === "input") {
-      throw new Error('its "input" has no "=": input=... gives the input to type');
-    } else if (key === "step") {
-      throw new Error('its "step" has a value: step stands alone, as &step');
+    } else if (FLAGS.includes(key)) {
+      if (value !== null) {
+        throw new Error(`its "${key}" has a value: ${key} stands alone, as &${key}`);
+      }
+      asked[key] = true;
     } else {
-      throw new Error(`it has "${short(key)}", which is not input=... or step`);
+      throw new Error(`it has "${short(key)}", which is none of ${KEYS}`);
     }
   }
   return asked;
+}
+
+// The input an `input=` part gives, from its `value`.
+function inputOf(value) {
+  if (value === null) {
+    throw new Error('its "input" has no "=": input=... gives the input to type');
+  }
+  let input;
+  try {
+    input = decodeURIComponent(value);
+  } catch {
+    throw new Error("its input is not percent-encoded UTF-8");
+  }
+  const bytes = new TextEncoder().encode(input).length;
+  if (bytes > MOST_INPUT) {
+    throw new Error(`its input is ${bytes.toLocaleString("en-US")} bytes, more than the ${MOST_INPUT / 1024} KiB a link may carry`);
+  }
+  return input;
+}
+
+// The pass a `from=` part gives, from its `value`: a whole number from 1.
+function passOf(value) {
+  if (value === null || !/^[1-9][0-9]{0,8}$/.test(value)) {
+    throw new Error(`its "from" is ${value === null ? "not given a pass" : `"${short(value)}"`}: ` +
+      "from=3 steps from the third pass on");
+  }
+  return Number(value);
 }
 
 // A key as a message may quote it: printable, and short.
@@ -57,9 +92,18 @@ function short(key) {
 }
 
 // The address of the page at `base` (its address without a fragment)
-// that types `input`, and starts in step mode if `step`.
-function make(base, input, step) {
-  return `${base}#input=${encodeURIComponent(input)}${step ? "&step" : ""}`;
+// that types `input` with `options` (as parse() gives them; those left out
+// are off).
+function make(base, input, options = {}) {
+  const asked = { ...PLAIN, ...options };
+  const parts = [`input=${encodeURIComponent(input)}`];
+  if (asked.from > 1) {
+    parts.push(`from=${asked.from}`);
+  } else if (asked.step) {
+    parts.push("step");
+  }
+  parts.push(...FLAGS.filter((flag) => flag !== "step" && asked[flag]));
+  return `${base}#${parts.join("&")}`;
 }
 
-export { parse, make, MOST_INPUT };
+export { parse, make, MOST_INPUT, PLAIN };

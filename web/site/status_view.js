@@ -2,9 +2,13 @@
 // a long input, and Start again once it is over.
 import { format } from "./teach_model.js";
 
+const RUNNING = "Running: type numbers and press Enter.";
+
 export class StatusView {
   // `elements`: the status text, the progress bar, Start again, and the
-  // terminal, whose focus Start again takes over when the run ends.
+  // terminal, whose focus Start again takes over when the run ends;
+  // `stoppedAt()` says where step mode holds the program, or null (see
+  // StepView.whereStopped()).
   constructor(elements) {
     this.elements = elements;
     this.runs = 0;
@@ -18,7 +22,7 @@ export class StatusView {
     progress.hidden = true;
     restart.hidden = true;
     run.on("running", () => {
-      status.textContent = "Running: type numbers and press Enter.";
+      status.textContent = RUNNING;
       if (!first) {
         this.elements.focusTerminal();
       }
@@ -27,12 +31,32 @@ export class StatusView {
     run.on("finished", (how) => this.finished(run, how));
   }
 
-  // The program waits for input: no progress to show.
+  // The program waits, for input or at a stop: no progress to show, and
+  // what it waits for.
   quiet(run) {
     if (run.state === "running") {
       this.elements.progress.hidden = true;
-      this.elements.status.textContent = "Running: type numbers and press Enter.";
+      this.elements.status.textContent = this.waitingFor(run);
     }
+  }
+
+  waitingFor(run) {
+    const stopped = this.elements.stoppedAt();
+    if (stopped !== null) {
+      const { operation, number, shown, playing } = stopped;
+      if (playing) {
+        // Said once, not at every step: the status line is a live region.
+        return `Playing the steps of ${operation}: Space or Pause stops.`;
+      }
+      const looking = shown === number ? "" : ` (showing its step ${format(shown)})`;
+      return `Stopped inside ${operation}, at its step ${format(number)}${looking}: ` +
+        "→ Step, ← Back, Space Play, F Finish.";
+    }
+    const read = run.list?.read;
+    if (read?.role === "stop" || read?.kind === "endOfInput") {
+      return "The input is over: the program waits for one more character, then ends.";
+    }
+    return RUNNING;
   }
 
   // A sign of progress while the program works through a long input.

@@ -57,14 +57,15 @@ const MOST_NODES = 1 << 22;  // Past this many, a chain is taken for broken.
 // operation's pointers) with the list as it is in `memory` (word(address)
 // gives the 32-bit word there; `layout` where a node's fields are).
 // `known` is what the page knows besides: the list's ends when the mark
-// cannot know them, and the node freed by the statement before, which is
+// cannot know them, and the node freed earlier in the operation, which is
 // not read, its memory being the allocator's again.
 //
-// Returns {kind, line, pointers, chains, freed}: pointers by name (head,
-// tail, and the operation's own), addresses or null; chains, the nodes
-// met following next from head, then from each pointer that is not on
-// it, each node {address, value, next, prev}, or {address, value, freed}
-// for the freed one.
+// Returns {kind, line, pointers, chains, freed, dangling}: pointers by name
+// (head, tail, and the operation's own), addresses or null; chains, the
+// nodes met following next from head, then from each pointer that is not
+// on it, tail last, each node {address, value, next, prev}, or {address,
+// value, freed} for the freed one; dangling, the names of the pointers
+// that still hold the freed node's address.
 function readStop(record, memory, known) {
   const { layout } = memory;
   const listing = record.kind.startsWith("listing");
@@ -78,7 +79,8 @@ function readStop(record, memory, known) {
   const freed = known.freed;
   const seen = new Set();
   const chains = [];
-  const roots = [pointers.head, ...record.pointers.map((p) => p.address || null)];
+  // tail last: it is on head's chain but where it dangles.
+  const roots = [pointers.head, ...record.pointers.map((p) => p.address || null), pointers.tail];
   for (const root of roots) {
     const chain = [];
     for (let address = root; address && !seen.has(address) && chain.length < MOST_NODES;) {
@@ -100,7 +102,10 @@ function readStop(record, memory, known) {
       chains.push(chain);
     }
   }
-  return { kind: record.kind, line: record.line, pointers, chains, freed: freed === null ? null : freed.address };
+  const dangling = freed === null ? []
+    : Object.keys(pointers).filter((name) => pointers[name] === freed.address);
+  return { kind: record.kind, line: record.line, pointers, chains, freed: freed === null ? null : freed.address,
+    dangling };
 }
 
 // --- The window of nodes drawn
@@ -185,10 +190,10 @@ const OPERATION_OF = new Map(Object.entries(OPERATIONS).flatMap(([name, kinds]) 
 const operationOf = (kind) => OPERATION_OF.get(kind);
 
 // What the statement at a mark of each kind did, in one sentence, told at
-// the stop after it: `at` names a node by its address and value, `hex` an
-// address alone.
+// the stop after it: `at` names a node by its value, then its address;
+// `hex` gives an address alone.
 const SENTENCES = {
-  makeFirstNode: ({ at, pointers, nodes }) => `A new node is made at ${at(pointers.node)}: its next is the old ` +
+  makeFirstNode: ({ at, pointers, nodes }) => `A new node, ${at(pointers.node)}, is made: its next is the old ` +
     `head, ${hex(nodes.get(pointers.node)?.next ?? null)}, and its prev is null.`,
   checkOldHead: ({ at, pointers }) => (pointers.head === null ? "head is null: the list was empty."
     : `head is not null: the old first node, ${at(pointers.head)}, gets a prev.`),
@@ -198,7 +203,7 @@ const SENTENCES = {
   checkHead: ({ at, pointers }) => (pointers.head === null ? "head is null: the list is empty."
     : `head is not null: it points at ${at(pointers.head)}.`),
   handOverToAddToHead: () => "The list is empty: addToTail hands the value over to addToHead.",
-  makeLastNode: ({ at, pointers }) => `A new node is made at ${at(pointers.node)}, with next and prev null.`,
+  makeLastNode: ({ at, pointers }) => `A new node, ${at(pointers.node)}, is made, with next and prev null.`,
   walkStart: ({ at, pointers }) => `The walk starts at head: last points at ${at(pointers.last)}.`,
   walkHop: ({ at, pointers }) => `last moves to the next node: ${at(pointers.last)}.`,
   linkLastToNew: ({ pointers }) => `The last node's next now points at the new node, ${hex(pointers.node)}.`,
@@ -247,7 +252,7 @@ function narrate(previous, snapshot) {
   const nodes = new Map(snapshot.chains.flat().map((node) => [node.address, node]));
   const at = (address) => {
     const node = nodes.get(address);
-    return node === undefined ? hex(address) : `${hex(address)} holding ${node.value}`;
+    return node === undefined ? hex(address) : `${node.value} (${hex(address)})`;
   };
   const said = (sayer) => SENTENCES[sayer]?.({ at, pointers, nodes, snapshot }) ?? "";
   const starts = kind.startsWith("listing") && kind.endsWith("Start");
@@ -259,7 +264,13 @@ function narrate(previous, snapshot) {
   } else {
     sentence = said(previous);
   }
-  return (sentence + (ENDS[kind] ?? "")).trim();
+  // A pointer still holding a freed node's address, once the statement that
+  // freed it has been told of.
+  const dangling = previous === "freeFirst" ? [] : snapshot.dangling ?? [];
+  const dangles = dangling.length === 0 ? ""
+    : ` ${dangling.join(" and ")} still ${dangling.length === 1 ? "holds" : "hold"} the freed node's address: ` +
+      `${dangling.length === 1 ? "it dangles" : "they dangle"}.`;
+  return (sentence + dangles + (ENDS[kind] ?? "")).trim();
 }
 
 // What the statement before a stop of `previous` kind changed, as the

@@ -4,8 +4,12 @@
 // and Step go through the stops of the pass kept so far; Play steps on a
 // timer; Finish lets the pass run to its end.
 import { sources } from "dlist-sources";
-import { showSource, readStop, window as windowOf, narrate, changedBy, StopHistory } from "./step_model.js";
+import { showSource, readStop, window as windowOf, narrate, changedBy, operationOf, StopHistory } from "./step_model.js";
 import { format } from "./teach_model.js";
+import { inTextField } from "./text_fields.js";
+
+// The step controls' keys, and what each does.
+const STEP_KEYS = { ArrowRight: "step", ArrowLeft: "back", f: "finish", F: "finish", " ": "play" };
 
 const fileOf = (kind) => (kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
 
@@ -26,6 +30,7 @@ class RunSteps {
     this.finishing = false;   // Whether the rest of this pass runs without stopping.
     this.previousKind = null;  // The kind of the stop before, in this pass.
     this.previousView = null;  // What that stop showed.
+    this.freed = null;        // The node this operation freed, {address, value}, or null.
     this.known = { head: null, tail: null };  // The list's ends, as last seen.
     this.history = new StopHistory();         // This pass's stops, as drawn, for Back.
     this.shown = 0;           // Which of them is shown; history.length: the live list.
@@ -45,6 +50,7 @@ export class StepView {
     this.session = session;
     this.on = false;            // Whether the passes stop inside the list's operations.
     this.listing = false;       // Whether they stop in the listing's walks too.
+    this.fromPass = 1;          // The first pass they stop in; those before run through.
     this.playing = null;        // The timer of Play, or null.
     this.steps = null;          // What step mode keeps of the current run.
     this.sourceShown = null;    // The file the code pane shows.
@@ -58,28 +64,30 @@ export class StepView {
     listingBox.addEventListener("change", () => {
       this.listing = listingBox.checked;
     });
-    fieldsBox.addEventListener("change", () => {
-      if (this.steps?.browsing) {
-        this.showView(this.steps.history.at(this.steps.shown));
-      }
-    });
+    fieldsBox.addEventListener("change", () => this.setFields(fieldsBox.checked));
     back.addEventListener("click", () => this.back());
     step.addEventListener("click", () => this.step());
     finish.addEventListener("click", () => this.finishPass());
     play.addEventListener("click", () => (this.playing === null ? this.play() : this.pause()));
     speed.addEventListener("change", () => this.schedulePlay());
-    document.addEventListener("keydown", (event) => this.key(event));
+    // Before the terminal and the controls have the key: see key().
+    window.addEventListener("keydown", (event) => this.key(event), true);
     this.on = box.checked;
+    document.documentElement.classList.toggle("stepping", this.on);
     this.listing = listingBox.checked;
     this.updateControls();
     this.showSourceLine(fileOf("checkHead"), 0);  // The code, before any stop marks a line of it.
+    // A pane made larger or smaller (the presentation size, the window)
+    // keeps its line in view.
+    new ResizeObserver(() => this.keepLinesInView()).observe(this.elements.source);
   }
 
   attach(run) {
     const steps = new RunSteps(run);
     this.steps = steps;
     run.stoppers.push({
-      wants: (kind) => this.on && !steps.finishing && (!kind.startsWith("listing") || this.listing),
+      wants: (kind) => this.on && !steps.finishing && run.passes + 1 >= this.fromPass &&
+        (!kind.startsWith("listing") || this.listing),
       stop: (record) => this.stop(steps, record),
     });
     run.on("list", (list) => {
@@ -89,8 +97,7 @@ export class StepView {
       steps.finishing = false;
       steps.previousKind = null;
       steps.previousView = null;
-      steps.shown = steps.history.length;
-      this.pane.leaveStop();
+      this.showLive();
       this.updateControls();
     });
     // A run cut short (Ctrl-C) leaves no stop behind.
@@ -147,16 +154,20 @@ export class StepView {
     const memory = run.module.HEAPU32;
     const previous = steps.previousView;
     // The node the statement before freed is not read: its memory is the
-    // allocator's. What it held is what the stop before showed.
-    let freed = null;
+    // allocator's. What it held is what the stop before showed. It stays a
+    // ghost for the rest of the operation, drawn while a pointer dangles
+    // to it.
+    if (steps.previousKind === null) {
+      steps.freed = null;
+    }
     if (steps.previousKind === "freeFirst" && previous !== null) {
       const address = previous.pointers.head;
       const node = previous.nodes.find((n) => n.address === address);
-      freed = { address, value: node?.value ?? 0 };
+      steps.freed = { address, value: node?.value ?? 0 };
     }
     const snapshot = readStop(record,
       { word: (address) => memory[address >>> 2], layout: run.layout },
-      { head: steps.known.head, tail: steps.known.tail, freed });
+      { head: steps.known.head, tail: steps.known.tail, freed: record.kind.startsWith("listing") ? null : steps.freed });
     if (!record.kind.startsWith("listing")) {
       steps.known = { head: snapshot.pointers.head, tail: snapshot.pointers.tail };
     }
@@ -170,10 +181,15 @@ export class StepView {
       kind: record.kind,
       file,
       line,
+      // The line the narration tells of: the one about to run at the stop
+      // before, in this pass.
+      ran: previous !== null && previous.file === file ? previous.line : null,
+      number: steps.history.length + steps.history.dropped + 1,  // Which stop of the pass it is.
       code: (source.textOf.get(line) ?? "").trim(),
       pointers: snapshot.pointers,
       nodes: snapshot.chains.flat().filter((node) => !node.freed),
-      freed: snapshot.freed,
+      freed: steps.previousKind === "freeFirst" ? snapshot.freed : null,
+      dangling: snapshot.dangling,
       changed: changedBy(steps.previousKind),
       narration: narrate(steps.previousKind, snapshot),
       items: windowOf(snapshot),
@@ -186,12 +202,12 @@ export class StepView {
   }
 
   // Shows a stop as it was drawn: the drawing, the narration, the code with
-  // the line about to run.
+  // the line that just ran and the line about to run.
   showView(view) {
     this.pane.showStop(view, this.elements.fieldsBox.checked);
     this.pane.svg.setAttribute("aria-label", `${view.narration} The line about to run: ${view.code}`);
     this.elements.narration.textContent = `${view.narration}${this.gapNote()}`;
-    this.showSourceLine(view.file, view.line);
+    this.showSourceLine(view.file, view.line, view.ran);
   }
 
   // Where the stop shown borders on the stops of a long pass that were not
@@ -208,9 +224,10 @@ export class StepView {
     return shown === history.first ? ` (The ${stops} before this one were not kept: Back goes on past them.)` : "";
   }
 
-  // Shows `file` in the code pane with `line` marked as about to run, and
-  // keeps that line in view, scrolling the pane alone.
-  showSourceLine(file, line) {
+  // Shows `file` in the code pane with `line` marked as about to run and
+  // `ran` (or none, when null) as the line that just ran, and keeps them in
+  // view, scrolling the pane alone.
+  showSourceLine(file, line, ran = null) {
     const { source, sourceName } = this.elements;
     if (this.sourceShown !== file) {
       this.sourceShown = file;
@@ -230,13 +247,25 @@ export class StepView {
       source.replaceChildren(code);
     }
     source.querySelector(".line.current")?.classList.remove("current");
-    const row = source.querySelector(`.line[data-line="${line}"]`);
-    if (row !== null) {
-      row.classList.add("current");
-      const top = row.offsetTop - source.offsetTop;
-      if (top < source.scrollTop || top + row.offsetHeight > source.scrollTop + source.clientHeight) {
-        source.scrollTop = Math.max(0, top - source.clientHeight / 3);
-      }
+    source.querySelector(".line.ran")?.classList.remove("ran");
+    if (ran !== null && ran !== line) {
+      source.querySelector(`.line[data-line="${ran}"]`)?.classList.add("ran");
+    }
+    source.querySelector(`.line[data-line="${line}"]`)?.classList.add("current");
+    this.keepLinesInView();
+  }
+
+  // Keeps the line about to run in view, and the line that ran above it
+  // where both fit, scrolling the code pane alone.
+  keepLinesInView() {
+    const { source } = this.elements;
+    const row = source.querySelector(".line.current");
+    if (row === null) {
+      return;
+    }
+    const top = row.offsetTop - source.offsetTop;
+    if (top < source.scrollTop || top + row.offsetHeight > source.scrollTop + source.clientHeight) {
+      source.scrollTop = Math.max(0, top - source.clientHeight / 3);
     }
   }
 
@@ -246,6 +275,7 @@ export class StepView {
     steps.shown = steps.history.length;
     this.elements.narration.textContent = "";
     this.elements.source.querySelector(".line.current")?.classList.remove("current");
+    this.elements.source.querySelector(".line.ran")?.classList.remove("ran");
     this.pane.leaveStop();
   }
 
@@ -286,7 +316,7 @@ export class StepView {
       this.showView(steps.history.at(steps.shown));
     }
     this.updateControls();
-    return Promise.resolve();
+    return this.session.settled();
   }
 
   // Finish: the rest of the pass runs without stopping.
@@ -301,10 +331,13 @@ export class StepView {
     this.on = on;
     this.elements.box.checked = on;
     this.session.tellStopping();
+    document.documentElement.classList.toggle("stepping", on);
     if (!on) {
       this.pause();
       if (this.steps.stopped !== null) {
         this.finishPass();
+      } else {
+        this.showLive();
       }
     }
     this.updateControls();
@@ -313,6 +346,18 @@ export class StepView {
   setListing(on) {
     this.listing = on;
     this.elements.listingBox.checked = on;
+  }
+
+  // Whether the drawing shows each node's fields.
+  get fields() {
+    return this.elements.fieldsBox.checked;
+  }
+
+  setFields(on) {
+    this.elements.fieldsBox.checked = on;
+    if (this.steps?.browsing) {
+      this.showView(this.steps.history.at(this.steps.shown));
+    }
   }
 
   // Play: steps at the chosen speed. Pressed with nothing to step through
@@ -325,6 +370,7 @@ export class StepView {
       this.restartTimer();
       this.elements.narration.setAttribute("aria-live", "off");
       this.updateControls();
+      this.session.check();
     }
   }
 
@@ -353,6 +399,7 @@ export class StepView {
         narration.textContent = `${narration.textContent}`;  // Told once, where it paused.
       }
       this.updateControls();
+      this.session.check();
     }
   }
 
@@ -376,27 +423,55 @@ export class StepView {
     play.setAttribute("aria-pressed", String(this.playing !== null));
   }
 
-  // The step controls' keys, when the terminal does not have the focus:
-  // → Step, ← Back, Space Play or Pause, F Finish.
+  // The step controls' keys: → Step, ← Back, Space Play or Pause, F Finish.
+  // While the program is stopped, nothing can be typed, so they step
+  // wherever the focus is, the terminal and the checkboxes and buttons
+  // included; only a field for text keeps them. Otherwise they are the
+  // terminal's while it has the focus, and a control's while there is
+  // nothing to step through.
   key(event) {
-    if (!this.on || event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey ||
-      this.elements.terminal.contains(event.target)) {
+    const action = STEP_KEYS[event.key];
+    if (!this.on || action === undefined || event.defaultPrevented || event.altKey || event.ctrlKey ||
+      event.metaKey) {
       return;
     }
-    const control = event.target.closest?.("button, input, select, textarea, [contenteditable]");
-    const keys = { ArrowRight: () => this.step(), ArrowLeft: () => this.back(), f: () => this.finishPass(),
-      F: () => this.finishPass() };
-    if (event.key === " " && control === null) {
-      event.preventDefault();
-      if (this.playing === null) {
-        this.play();
-      } else {
-        this.pause();
+    const steps = this.steps;
+    const stopped = steps !== null && steps.stopped !== null;
+    const target = event.target;
+    if (this.elements.terminal.contains(target)) {
+      if (!stopped) {
+        return;
       }
-    } else if (keys[event.key] !== undefined && (control === null || control.tagName === "BUTTON")) {
-      event.preventDefault();
-      keys[event.key]();
+    } else if (inTextField(target)) {
+      return;
+    } else if (target.closest?.("button, input, select") && !stopped && !steps?.browsing) {
+      if (target === this.elements.speed && action !== "play" && action !== "finish") {
+        event.preventDefault();  // ← and → are the step keys, never the speed's.
+      }
+      return;
     }
+    event.preventDefault();
+    event.stopPropagation();
+    const actions = {
+      step: () => this.step(),
+      back: () => this.back(),
+      finish: () => this.finishPass(),
+      play: () => (this.playing === null ? this.play() : this.pause()),
+    };
+    actions[action]();
+  }
+
+  // Where the program is stopped, for the status line, or null when it is
+  // not: {operation, number, shown, playing}, the stop it waits at and the
+  // one shown, each counted from the pass's first, and whether Play steps.
+  whereStopped() {
+    const steps = this.steps;
+    if (steps === null || steps.stopped === null || steps.previousView === null) {
+      return null;
+    }
+    const shown = steps.browsing ? steps.history.at(steps.shown).number : steps.previousView.number;
+    return { operation: operationOf(steps.previousView.kind), number: steps.previousView.number, shown,
+      playing: this.playing !== null };
   }
 
   // The stop shown, for scripts, or null when the live list is.
@@ -408,8 +483,9 @@ export class StepView {
     const view = steps.history.at(steps.shown);
     return {
       line: view.line, code: view.code, file: view.file, kind: view.kind, narration: view.narration,
+      ran: view.ran, number: view.number,
       pointers: { ...view.pointers }, nodes: view.nodes.map((node) => ({ ...node })),
-      freed: view.freed, changed: view.changed,
+      freed: view.freed, dangling: [...view.dangling], changed: view.changed,
     };
   }
 }

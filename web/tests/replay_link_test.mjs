@@ -1,47 +1,64 @@
 // Tests of replay links (site/replay_link.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { parse, make, MOST_INPUT } from "../site/replay_link.js";
+import { parse, make, MOST_INPUT, PLAIN } from "../site/replay_link.js";
+
+// What a fragment asks for: the plain page's, with `asked` over it.
+const asking = (asked) => ({ ...PLAIN, ...asked });
 
 describe("a replay link", () => {
   const sessions = ["3 4\n-2\n5", "1\t2\v3\f4\x005\n", "é 字 😀\n", "<script>alert(1)</script>\n", "a&b=c#d%e+f\n", ""];
   for (const input of sessions) {
     test(`carries its input whole: ${JSON.stringify(input)}`, () => {
-      for (const step of [false, true]) {
-        const link = make("http://127.0.0.1:8000/index.html", input, step);
+      const lessons = [{}, { step: true }, { step: true, from: 3, fields: true }, { listing: true, predict: true, big: true },
+        { step: true, fields: true, listing: true, predict: true, big: true }];
+      for (const options of lessons) {
+        const link = make("http://127.0.0.1:8000/index.html", input, options);
         assert.ok(link.startsWith("http://127.0.0.1:8000/index.html#input="));
-        assert.deepEqual(parse(link.slice(link.indexOf("#"))), { input, step });
+        assert.deepEqual(parse(link.slice(link.indexOf("#"))), asking({ input, ...options }));
       }
     });
   }
 
   test("the documented example, and step before or after input", () => {
-    assert.deepEqual(parse("#input=3%204%0A-2%0A5"), { input: "3 4\n-2\n5", step: false });
-    assert.deepEqual(parse("#input=5&step"), { input: "5", step: true });
-    assert.deepEqual(parse("#step&input=5"), { input: "5", step: true });
+    assert.deepEqual(parse("#input=3%204%0A-2%0A5"), asking({ input: "3 4\n-2\n5" }));
+    assert.deepEqual(parse("#input=5&step"), asking({ input: "5", step: true }));
+    assert.deepEqual(parse("#step&input=5"), asking({ input: "5", step: true }));
+  });
+
+  test("options alone, without input, open a lesson", () => {
+    assert.deepEqual(parse("#step"), asking({ step: true }));
+    assert.deepEqual(parse("#from=4&fields"), asking({ step: true, from: 4, fields: true }));
+    assert.deepEqual(parse("#big&predict&listing"), asking({ big: true, predict: true, listing: true }));
+    assert.equal(make("x", "", { step: true, from: 1 }), "x#input=&step");
   });
 
   test("an & at either end, or doubled, is no part of its own", () => {
-    assert.deepEqual(parse("#&input=5&"), { input: "5", step: false });
-    assert.deepEqual(parse("#input=5&&step"), { input: "5", step: true });
-    assert.deepEqual(parse("#step"), { input: null, step: true });
+    assert.deepEqual(parse("#&input=5&"), asking({ input: "5" }));
+    assert.deepEqual(parse("#input=5&&step"), asking({ input: "5", step: true }));
   });
 
   test("no fragment asks for nothing", () => {
-    assert.deepEqual(parse(""), { input: null, step: false });
-    assert.deepEqual(parse("#"), { input: null, step: false });
+    assert.deepEqual(parse(""), PLAIN);
+    assert.deepEqual(parse("#"), PLAIN);
   });
 
   const refused = [
     { fragment: "#input=%E0%A4%A", reason: /not percent-encoded UTF-8/ },
     { fragment: "#input=%FF", reason: /not percent-encoded UTF-8/ },
-    { fragment: "#inputs=5", reason: /"inputs", which is not input=\.\.\. or step/ },
+    { fragment: "#inputs=5", reason: /"inputs", which is none of input=\.\.\., from=\.\.\., step, fields/ },
     { fragment: "#step=1", reason: /"step" has a value: step stands alone/ },
+    { fragment: "#input=5&fields=yes", reason: /"fields" has a value: fields stands alone, as &fields/ },
+    { fragment: "#from", reason: /"from" is not given a pass: from=3 steps from the third pass on/ },
+    { fragment: "#from=0", reason: /"from" is "0": from=3/ },
+    { fragment: "#from=2.5", reason: /"from" is "2\.5"/ },
+    { fragment: "#from=-1", reason: /"from" is "-1"/ },
+    { fragment: "#from=1234567890", reason: /"from" is "1234567890"/ },
     { fragment: "#input", reason: /"input" has no "="/ },
     { fragment: "#step&input", reason: /"input" has no "="/ },
     { fragment: "#input=1&input=2", reason: /"input" twice/ },
-    { fragment: "#<img src=x onerror=alert(1)>", reason: /"<img src", which is not/ },
-    { fragment: `#${"x".repeat(100)}`, reason: /"x{24}…", which is not/ },
+    { fragment: "#<img src=x onerror=alert(1)>", reason: /"<img src", which is none of/ },
+    { fragment: `#${"x".repeat(100)}`, reason: /"x{24}…", which is none of/ },
     { fragment: `#input=${"7".repeat(MOST_INPUT + 1)}`, reason: /65,537 bytes, more than the 64 KiB/ },
   ];
   for (const { fragment, reason } of refused) {

@@ -87,6 +87,16 @@ describe("a stop read from memory", () => {
     assert.equal(stop.freed, 100);
   });
 
+  test("the only node freed: tail still reaches it, and dangles", () => {
+    const stop = readStop({ kind: "checkEmpty", line: 64, head: 0, tail: 100, pointers: [{ name: "second", address: 0 }] },
+      memoryOf({}), { ...NOTHING_KNOWN, freed: { address: 100, value: 1 } });
+    assert.deepEqual(stop.chains, [[{ address: 100, value: 1, freed: true }]]);
+    assert.deepEqual(stop.dangling, ["tail"]);
+    const live = readStop({ kind: "checkEmpty", line: 64, head: 200, tail: 200, pointers: [{ name: "second", address: 200 }] },
+      memoryOf({ 200: [2, 0, 0] }), { ...NOTHING_KNOWN, freed: { address: 100, value: 1 } });
+    assert.deepEqual(live.dangling, []);
+  });
+
   test("the listing's marks cannot know the list's ends: the page's are used", () => {
     const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 0, 100] });
     const stop = readStop({ kind: "listingForwardHop", line: 9, head: 0, tail: 0, pointers: [{ name: "node", address: 200 }] },
@@ -139,7 +149,8 @@ describe("the window of nodes drawn", () => {
 });
 
 describe("what a stop tells", () => {
-  const snapshot = (kind, pointers, chain = []) => ({ kind, pointers, chains: [chain], freed: null });
+  const snapshot = (kind, pointers, chain = [], dangling = []) => ({ kind, pointers, chains: [chain], freed: null,
+    dangling });
   const node = (address, value) => ({ address, value, next: null, prev: null });
 
   const cases = [
@@ -149,12 +160,12 @@ describe("what a stop tells", () => {
     {
       name: "a hop of the walk, with where it went",
       previous: "walkHop", kind: "walkHop", pointers: { last: 0x2a4f0 }, chain: [node(0x2a4f0, 7)],
-      says: "last moves to the next node: 0x2a4f0 holding 7.",
+      says: "last moves to the next node: 7 (0x2a4f0).",
     },
     {
       name: "the walk's end, before the link to the new node",
       previous: "walkHop", kind: "linkLastToNew", pointers: { last: 48 }, chain: [node(48, 3)],
-      says: "last moves to the next node: 0x30 holding 3. Its next is null: last is at the last node.",
+      says: "last moves to the next node: 3 (0x30). Its next is null: last is at the last node.",
     },
     {
       name: "the empty list handed over",
@@ -169,12 +180,22 @@ describe("what a stop tells", () => {
     {
       name: "the listing's backward walk after its forward one",
       previous: "listingForwardEnd", kind: "listingBackwardStart", pointers: { node: 32 }, chain: [node(32, 5)],
-      says: "The forward line is written. The backward walk starts at the last node: node is 0x20 holding 5.",
+      says: "The forward line is written. The backward walk starts at the last node: node is 5 (0x20).",
+    },
+    {
+      name: "a pointer left dangling once the freeing has been told",
+      previous: "moveHead", kind: "checkEmpty", pointers: { head: null, tail: 16 }, dangling: ["tail"],
+      says: "head moves to second: null. The list is empty. tail still holds the freed node's address: it dangles.",
+    },
+    {
+      name: "the stop right after the freeing tells the freeing alone",
+      previous: "freeFirst", kind: "moveHead", pointers: { head: 16 }, dangling: ["head"],
+      says: "The first node, 0x10, is freed: its memory is the allocator's again.",
     },
   ];
   for (const c of cases) {
     test(c.name, () => {
-      assert.equal(narrate(c.previous, snapshot(c.kind, c.pointers, c.chain)), c.says);
+      assert.equal(narrate(c.previous, { ...snapshot(c.kind, c.pointers, c.chain, c.dangling), freed: 16 }), c.says);
     });
   }
 

@@ -184,6 +184,12 @@ describe("deleting the first node, stopped at every step", () => {
       assert.equal(at("checkEmpty").pointers.head, second);
       assert.equal(at("checkEmpty").changed, "head");
       assert.equal(at("deleteFromHeadReturns").pointers.tail, length === 1 ? null : addresses.at(-1));
+      // A pointer that still holds the freed address, and only such, is said
+      // to dangle: head until it moves; tail, when the only node went, until
+      // it is cleared.
+      assert.deepEqual(stops.map((stop) => [stop.kind, stop.dangling]).filter(([, names]) => names.length > 0),
+        [["moveHead", length === 1 ? ["head", "tail"] : ["head"]],
+          ...(length === 1 ? [["checkEmpty", ["tail"]], ["clearTail", ["tail"]]] : [])]);
       assert.equal(await page.locator("#drawing g.node.freed").count(), 0, "the live list has no freed node");
       assert.deepEqual((await read(page, "drawing")).forward, values.slice(1));
       await done(page);
@@ -201,6 +207,26 @@ describe("deleting the first node, stopped at every step", () => {
     assert.equal(await node.count(), 1);
     assert.equal(await node.getAttribute("data-address"), String(freed));
     assert.match(await node.textContent(), new RegExp(`0x${freed.toString(16)}: freed`));
+    await done(page);
+  });
+
+  test("tail left dangling when the only node goes is drawn to the freed node, until it is cleared", async () => {
+    const page = await openWith([1]);
+    await type(page, "-2\n");
+    while ((await read(page, "current")).kind !== "checkEmpty") {
+      await page.evaluate(() => window.dlist.step());
+    }
+    const stop = await read(page, "current");
+    assert.equal(stop.pointers.head, null);
+    const ghost = page.locator("#drawing g.node.freed");
+    assert.equal(await ghost.count(), 1);
+    assert.equal(await ghost.getAttribute("data-address"), String(stop.pointers.tail));
+    assert.equal(await page.getAttribute('#drawing .pointer[data-name="tail"]', "data-target"), String(stop.pointers.tail));
+    assert.match(stop.narration, /tail still holds the freed node's address: it dangles\.$/);
+    await page.evaluate(() => window.dlist.step());  // tail = nullptr; is about to run.
+    await page.evaluate(() => window.dlist.step());
+    assert.equal((await read(page, "current")).kind, "deleteFromHeadReturns");
+    assert.equal(await ghost.count(), 0);
     await done(page);
   });
 });
@@ -560,13 +586,169 @@ describe("the controls", () => {
     await page.evaluate(() => window.dlist.step());
     const stop = await read(page, "current");
     assert.equal(stop.kind, "walkHop");
-    assert.match(await page.locator("#narration").textContent(), /^last moves to the next node: 0x[0-9a-f]+ holding 7\.$/);
+    assert.match(await page.locator("#narration").textContent(), /^last moves to the next node: 7 \(0x[0-9a-f]+\)\.$/);
     assert.equal(await page.locator("#source .line.current").textContent(), `${stop.line}        last = last->next;\n`);
     assert.equal(await page.locator("#drawing text.field.next").count(), 4);
     const top = await page.locator("#drawing-section").boundingBox();
     const bottom = await page.locator("#source").boundingBox();
     await page.screenshot({ path: path.join(SCREENSHOTS, "step.png"),
       clip: { x: 0, y: top.y - 8, width: 1200, height: bottom.y + bottom.height - top.y + 16 } });
+    await done(page);
+  });
+});
+
+describe("a lesson on one screen", () => {
+  // Where `selector` is on the screen: {top, bottom, left, right}.
+  const where = (page, selector) => page.evaluate((s) => {
+    const { top, bottom, left, right } = document.querySelector(s).getBoundingClientRect();
+    return { top, bottom, left, right };
+  }, selector);
+
+  test("a link steps from the pass it names, with the fields, and the keys step from the terminal", async () => {
+    const typed = "3\n4\n5\n6\n";
+    const page = await open(started.browser, `${started.server.url}#input=${encodeURIComponent(typed)}&from=4&fields`);
+    await page.waitForFunction(() => window.dlist.current() !== null);
+    await settle(page);
+    // The three passes before it ran through; the link's options are set.
+    assert.equal((await read(page, "history")).length, 3);
+    assert.equal(await page.isChecked("#step-fields"), true);
+    assert.equal(await page.evaluate(() => document.activeElement.closest("#terminal") !== null), true);
+    // While the program is stopped, the step keys step, the terminal's focus
+    // notwithstanding, and nothing of them is typed.
+    const kinds = [(await read(page, "current")).kind];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press("ArrowRight");
+      await settle(page);
+      kinds.push((await read(page, "current")).kind);
+    }
+    assert.deepEqual(kinds, ["checkHead", "makeLastNode", "walkStart", "walkHop"]);
+    assert.match(await page.locator("#status").textContent(),
+      /^Stopped inside addToTail, at its step 4: → Step, ← Back, Space Play, F Finish\.$/);
+    await page.keyboard.press("ArrowLeft");
+    await settle(page);
+    assert.equal((await read(page, "current")).kind, "walkStart");
+    assert.match(await page.locator("#status").textContent(), /^Stopped inside addToTail, at its step 4 \(showing its step 3\)/);
+    await page.keyboard.press("f");
+    await settle(page);
+    assert.equal(await read(page, "current"), null);
+    // At the prompt the keys are the terminal's again.
+    await page.keyboard.type("7");
+    await page.keyboard.press("Enter");
+    await settle(page);
+    await page.keyboard.press("F");
+    await settle(page);
+    assert.equal(await read(page, "current"), null);
+    assert.equal(await read(page, "output"), native(`${typed}7\n`).output.split("......").slice(0, 6).join("......") + "......");
+    assert.match(await read(page, "link"), /#input=3%0A4%0A5%0A6%0A7%0A&from=4&fields$/);
+    await done(page);
+  });
+
+  test("while stopped, a checkbox, a button and the Speed list do not swallow the step keys", async () => {
+    const page = await openWith([1, 2]);
+    await type(page, "3\n");
+    await page.click("#step-fields");  // Ticked, and it has the focus.
+    await page.keyboard.press("ArrowRight");
+    await settle(page);
+    assert.equal((await read(page, "current")).number, 2);
+    await page.keyboard.press("Space");
+    assert.equal(await page.locator("#step-play").textContent(), "Pause");
+    assert.match(await page.locator("#status").textContent(), /^Playing the steps of addToTail/);
+    await page.keyboard.press("Space");
+    assert.equal(await page.locator("#step-play").textContent(), "Play");
+    assert.equal(await page.isChecked("#step-fields"), true);
+    const number = (await read(page, "current")).number;
+    await page.focus("#step-speed");
+    await page.keyboard.press("ArrowRight");
+    await settle(page);
+    assert.equal((await read(page, "current")).number, number + 1);
+    assert.equal(await page.inputValue("#step-speed"), "2");
+    await page.focus("#step-next");
+    await page.keyboard.press("f");
+    await settle(page);
+    assert.equal(await read(page, "current"), null);
+    // With nothing to step, → on the Speed list still leaves the speed alone.
+    await page.focus("#step-speed");
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await page.inputValue("#step-speed"), "2");
+    assert.deepEqual((await read(page, "drawing")).forward, [1, 2, 3]);
+    await done(page);
+  });
+
+  test("the line that just ran and the line about to run, and nothing left over once the pass ends", async () => {
+    const page = await openWith([1]);
+    await type(page, "2\n");
+    const stops = [];
+    for (let stop = await read(page, "current"); stop !== null; stop = await read(page, "current")) {
+      const marked = await page.evaluate(() => ({
+        current: document.querySelector("#source .line.current")?.dataset.line,
+        ran: document.querySelector("#source .line.ran")?.dataset.line,
+      }));
+      assert.deepEqual(marked, { current: String(stop.line), ran: stop.ran === null ? undefined : String(stop.ran) });
+      stops.push(stop);
+      await page.evaluate(() => window.dlist.step());
+    }
+    assert.equal(stops[0].ran, null, "nothing has run at an operation's first stop");
+    stops.slice(1).forEach((stop, i) => {
+      assert.equal(stop.ran, stops[i].line, `at ${stop.kind}`);
+      assert.equal(stop.number, i + 2);
+    });
+    const left = () => page.evaluate(() => ({
+      narration: document.getElementById("narration").textContent,
+      marked: document.querySelectorAll("#source .line.current, #source .line.ran").length,
+    }));
+    assert.deepEqual(await left(), { narration: "", marked: 0 });
+    // Looking back, then turning step mode off, leaves nothing either.
+    await page.evaluate(() => window.dlist.back());
+    assert.notEqual((await left()).narration, "");
+    await page.evaluate(() => window.dlist.stepping(false));
+    assert.deepEqual(await left(), { narration: "", marked: 0 });
+    assert.equal(await page.locator("#status").textContent(), "Running: type numbers and press Enter.");
+    await type(page, "-1\n");
+    assert.equal(await page.locator("#status").textContent(),
+      "The input is over: the program waits for one more character, then ends.");
+    await done(page);
+  });
+
+  test("at 1,280 × 720 the drawing, the narration, the controls and the code share the screen, at either size", async () => {
+    const page = await openWith([10, 20, 30, 40, 50]);
+    await page.click("#step-fields");
+    await type(page, "60\n");
+    for (let i = 0; i < 6; ++i) {
+      await page.evaluate(() => window.dlist.step());
+    }
+    assert.equal((await read(page, "current")).kind, "walkHop");
+    const inView = async (selector) => {
+      const box = await where(page, selector);
+      assert.ok(box.top >= 0 && box.bottom <= 720 && box.left >= 0 && box.right <= 1280,
+        `${selector} in view: ${JSON.stringify(box)}`);
+    };
+    // The action in the drawing's pane: last, and the link it follows.
+    const followed = () => page.waitForFunction(() => {
+      const pane = document.getElementById("drawing-pane").getBoundingClientRect();
+      const last = document.querySelector('#drawing .pointer[data-name="last"]').getBoundingClientRect();
+      return last.left >= pane.left && last.right <= pane.right;
+    });
+    for (const size of ["normal", "big"]) {
+      if (size === "big") {
+        await page.focus("#step-next");
+        await page.keyboard.press("p");
+        assert.equal(await page.isChecked("#presentation"), true);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("source")).fontSize), "20px");
+      }
+      await followed();
+      assert.equal(await page.evaluate(() => window.scrollY), 0);
+      for (const selector of ["#drawing-pane", "#narration", ".step-controls", "#source .line.current", "#terminal"]) {
+        await inView(selector);
+      }
+      if (SCREENSHOTS) {
+        await page.screenshot({ path: path.join(SCREENSHOTS, `lesson-1280x720-${size}.png`) });
+      }
+    }
+    // Steps on as far as the new node: the pane follows the walk.
+    for (let i = 0; i < 4; ++i) {
+      await page.evaluate(() => window.dlist.step());
+      await followed();
+    }
     await done(page);
   });
 });

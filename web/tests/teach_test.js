@@ -22,7 +22,7 @@ async function openLink(context, url) {
   const page = await open(context, url);
   // The link's input is typed once the program waits at its first prompt.
   await page.waitForFunction(() => window.dlist.output().split("......").length > 2 ||
-    document.getElementById("link-message").textContent !== "" || window.dlist.current() !== null);
+    document.getElementById("link-refused").textContent !== "" || window.dlist.current() !== null);
   await settle(page);
   return page;
 }
@@ -74,8 +74,8 @@ describe("replay links", () => {
     { name: "bad percent-encoding", fragment: "#input=%E0%A4%A", message: /not percent-encoded UTF-8/ },
     { name: "input just over 64 KiB", fragment: `#input=${"1".repeat(64 * 1024 + 1)}`,
       message: /65,537 bytes, more than the 64 KiB/ },
-    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is not input=\.\.\. or step/ },
-    { name: "markup as a key", fragment: "#<b>x</b>=1", message: /", which is not input=\.\.\. or step/ },
+    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is none of input=\.\.\., from=\.\.\., step, fields, listing, predict, big/ },
+    { name: "markup as a key", fragment: "#<b>x</b>=1", message: /", which is none of input=/ },
   ];
   for (const c of hostile) {
     test(`a fragment with ${c.name}: ${c.typed ? "its text is typed, as text" : "refused in one line, and the page starts plainly"}`,
@@ -89,9 +89,12 @@ describe("replay links", () => {
             { output: native(text).output.split("......").slice(0, 2).join("......") + "......",
               notices: native(text).notices });
         } else {
-          const message = await page.locator("#link-message").textContent();
+          const message = await page.locator("#link-refused").textContent();
           assert.match(message, c.message);
           assert.match(message, /^This page's link could not be used: .*\.$/);
+          // Said at the top of the page, where it opens.
+          const box = await page.locator("#link-refused").boundingBox();
+          assert.ok(box !== null && box.y + box.height < 200, `said at the top: ${JSON.stringify(box)}`);
           assert.equal(await read(page, "output"), native("").output.split("......")[0] + "......");
         }
         await done(page);
