@@ -7,6 +7,11 @@ import { render, renderStop, readBack } from "./drawing.js";
 
 // Room kept around the action when the pane follows it, in pixels.
 const FOLLOW_MARGIN = 24;
+// The action the pane follows: at a stop, the operation's own pointers,
+// what changed and a freed node; in the live list, what the last pass
+// added or where it deleted.
+const STOP_ACTION = ".changed, .node.freed, .pointer[data-name]";
+const LIVE_ACTION = ".node.added, text.deleted";
 const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
 
 export class DrawingPane {
@@ -107,12 +112,12 @@ export class DrawingPane {
   // pointers, what the statement before changed and a freed node, scrolling
   // the pane as little as it must (smoothly, unless motion is reduced). When
   // they do not all fit, what changed comes first.
-  follow(behavior = reducedMotion.matches ? "auto" : "smooth") {
+  follow(behavior = reducedMotion.matches ? "auto" : "smooth", marks = STOP_ACTION) {
     const pane = this.svg.parentElement;
     if (pane.scrollWidth <= pane.clientWidth) {
       return;
     }
-    const action = [...this.svg.querySelectorAll(".changed, .node.freed, .pointer[data-name]")]
+    const action = [...this.svg.querySelectorAll(marks)]
       .filter((mark) => !["head", "tail"].includes(mark.dataset.name) || mark.classList.contains("changed"));
     const changed = action.filter((mark) => mark.classList.contains("changed"));
     const span = (marks) => {
@@ -147,6 +152,7 @@ export class DrawingPane {
       render(this.svg, this.live);
       this.drawTime = performance.now() - start;
       this.liveDrawn = true;
+      this.follow("auto", LIVE_ACTION);
     }
   }
 

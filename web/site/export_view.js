@@ -19,6 +19,28 @@ function pageRules() {
   return pageSheet.cssRules;
 }
 
+// The caption under a PNG drawing, in the drawing's pixels.
+const CAPTION_FONT = 15;
+const CAPTION_LINE = 21;
+const CAPTION_MARGIN = 10;
+
+// `text` in lines no wider than `width` in `context`'s font, broken at
+// spaces.
+function wrap(context, text, width) {
+  const lines = [];
+  let line = "";
+  for (const word of text.split(/\s+/).filter((w) => w !== "")) {
+    const longer = line === "" ? word : `${line} ${word}`;
+    if (line !== "" && context.measureText(longer).width > width) {
+      lines.push(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return line === "" ? lines : [...lines, line];
+}
+
 // Offers `blob` to download as `name`.
 function download(blob, name) {
   const address = URL.createObjectURL(blob);
@@ -42,10 +64,18 @@ export class ExportView {
     this.session = session;
     this.link = link;
     this.report = report;
+    this.reads = [];  // What the program read of the typed input, where its output stood then: {at, bytes}.
+  }
+
+  // Follows `run`: what it reads, for the session's log.
+  attach(run) {
+    const reads = [];
+    this.reads = reads;
+    run.on("read", (bytes) => reads.push({ at: run.output.written, bytes: bytes.slice() }));
   }
 
   open() {
-    const { copy, svg, png, text } = this.elements;
+    const { copy, svg, png, text, log } = this.elements;
     const guarded = (what, action) => async () => {
       try {
         await action();
@@ -57,6 +87,7 @@ export class ExportView {
     svg.addEventListener("click", guarded("Downloading the drawing", () => this.exportSvg()));
     png.addEventListener("click", guarded("Downloading the drawing", () => this.exportPng()));
     text.addEventListener("click", guarded("Downloading the transcript", () => this.exportText()));
+    log.addEventListener("click", guarded("Downloading the session", () => this.exportLog()));
   }
 
   async copyLink() {
@@ -112,16 +143,32 @@ export class ExportView {
     download(new Blob([this.drawingFile().text], { type: "image/svg+xml" }), "dlist-drawing.svg");
   }
 
-  // The drawing as a PNG file of the drawing's size.
+  // The drawing as a PNG file for a slide: at twice its size, or the
+  // screen's pixel ratio if more, with what the page says of it (a stop's
+  // narration, or the list in words) as a caption under it.
   exportPng() {
     const { text, width, height } = this.drawingFile();
+    const scale = Math.max(2, window.devicePixelRatio || 1);
+    const colours = getComputedStyle(document.documentElement);
+    const narration = this.elements.narration.textContent.trim();
+    const caption = narration !== "" ? narration : this.svg.getAttribute("aria-label") ?? "";
     return new Promise((resolve, reject) => {
       const image = new Image();
       image.onload = () => {
         const canvas = document.createElement("canvas");
-        canvas.width = Math.ceil(width);
-        canvas.height = Math.ceil(height);
-        canvas.getContext("2d").drawImage(image, 0, 0, canvas.width, canvas.height);
+        const context = canvas.getContext("2d");
+        context.font = `${CAPTION_FONT}px system-ui, sans-serif`;
+        const lines = wrap(context, caption, width - 2 * CAPTION_MARGIN);
+        const captionHeight = lines.length * CAPTION_LINE + CAPTION_MARGIN;
+        canvas.width = Math.ceil(width * scale);
+        canvas.height = Math.ceil((height + captionHeight) * scale);
+        context.scale(scale, scale);
+        context.fillStyle = colours.getPropertyValue("--page").trim();
+        context.fillRect(0, 0, width, height + captionHeight);
+        context.drawImage(image, 0, 0, width, height);
+        context.font = `${CAPTION_FONT}px system-ui, sans-serif`;
+        context.fillStyle = colours.getPropertyValue("--ink").trim();
+        lines.forEach((line, i) => context.fillText(line, CAPTION_MARGIN, height + (i + 1) * CAPTION_LINE - 5));
         canvas.toBlob((blob) => {
           if (blob === null) {
             reject(new Error("the drawing could not be made a picture"));
@@ -138,5 +185,27 @@ export class ExportView {
 
   exportText() {
     download(new Blob([this.session.run.output.text()], { type: "text/plain;charset=utf-8" }), "dlist-transcript.txt");
+  }
+
+  // The session as a console shows it: the transcript with each piece of
+  // the typed input where the program read it.
+  sessionLog() {
+    const { output } = this.session.run;
+    const bytes = output.bytes();
+    const start = output.leftOut;
+    const pieces = [];
+    let from = 0;
+    for (const { at, bytes: typed } of this.reads) {
+      if (at >= start) {
+        pieces.push(bytes.subarray(from, at - start), typed);
+        from = at - start;
+      }
+    }
+    pieces.push(bytes.subarray(from));
+    return new Blob(pieces, { type: "text/plain;charset=utf-8" });
+  }
+
+  exportLog() {
+    download(this.sessionLog(), "dlist-session.txt");
   }
 }

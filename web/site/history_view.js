@@ -8,8 +8,10 @@ import { format, describeList, describePass, Bounded } from "./teach_model.js";
 export const PASSES_KEPT = 1000;
 
 export class HistoryView {
-  // `elements`: the list, its note, the button back to the live list and
-  // the announcer; `pane` the drawing pane; `terminal` the terminal view.
+  // `elements`: the list, its note, the button back to the live list, the
+  // announcer, and over the drawing the note that a chosen pass is shown
+  // (`shown`, its text and its own way back); `pane` the drawing pane;
+  // `terminal` the terminal view.
   constructor(elements, pane, terminal) {
     this.elements = elements;
     this.pane = pane;
@@ -22,9 +24,10 @@ export class HistoryView {
   }
 
   open() {
-    const { list, live } = this.elements;
+    const { list, live, shownLive } = this.elements;
     list.addEventListener("change", () => this.showPass(Number(list.value)));
     live.addEventListener("click", () => this.showLive());
+    shownLive.addEventListener("click", () => this.showLive());
   }
 
   attach(run) {
@@ -133,8 +136,13 @@ export class HistoryView {
     }
     this.pane.showPass(pass);
     this.terminal.scrollToPass(number);
-    this.elements.announcer.textContent = `Pass ${format(number)}: ${pass.sentence} ${describeList(pass.list)}`;
-    this.elements.live.disabled = false;
+    const { announcer, live, shown, shownText } = this.elements;
+    announcer.textContent = `Pass ${format(number)}: ${pass.sentence} ${describeList(pass.list)}`;
+    live.disabled = false;
+    shownText.textContent = `Pass ${format(number)} (read ${pass.read}: ${pass.change}), as drawn after it: ` +
+      "not the live list.";
+    shown.hidden = false;
+    shown.parentElement.classList.add("showing-pass");
   }
 
   // Back to what the chosen pass covered.
@@ -145,8 +153,11 @@ export class HistoryView {
 
   // The chosen pass is no longer shown.
   passLeft() {
-    this.elements.list.selectedIndex = -1;
-    this.elements.live.disabled = true;
+    const { list, live, shown } = this.elements;
+    list.selectedIndex = -1;
+    live.disabled = true;
+    shown.hidden = true;
+    shown.parentElement.classList.remove("showing-pass");
   }
 
   // The passes kept, for scripts.

@@ -22,6 +22,7 @@ import { facade } from "./facade.js";
 import { HistoryView } from "./history_view.js";
 import { PredictView } from "./predict_view.js";
 import { Presentation } from "./presentation.js";
+import { QuickInput } from "./quick_input.js";
 import { make as makeLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT } from "./replay_link.js";
 import { Session } from "./session.js";
 import { StatusView } from "./status_view.js";
@@ -32,8 +33,11 @@ import { inTextField } from "./text_fields.js";
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
 
-// ?embed: the terminal, the drawing and the step controls only, compact.
-document.documentElement.classList.toggle("embed", new URLSearchParams(location.search).has("embed"));
+// ?embed: the terminal, the drawing, the step controls and the code only,
+// compact. An embedded page takes no focus, and so no key, of the page
+// around it until it is clicked or tabbed to.
+const embedded = new URLSearchParams(location.search).has("embed");
+document.documentElement.classList.toggle("embed", embedded);
 
 const terminalElement = $("terminal");
 const svg = $("drawing");
@@ -46,7 +50,8 @@ const status = new StatusView({
   focusTerminal: () => terminal.focus(), stoppedAt: () => steps.whereStopped(),
 });
 const history = new HistoryView(
-  { list: $("history"), note: $("history-note"), live: $("history-live"), announcer: $("announcement") },
+  { list: $("history"), note: $("history-note"), live: $("history-live"), announcer: $("announcement"),
+    shown: $("pass-shown"), shownText: $("pass-shown-text"), shownLive: $("pass-shown-live") },
   pane, terminal);
 const predict = new PredictView({
   box: $("predict-mode"), question: $("question"), text: $("question-text"), appendAnswer: $("append-answer"),
@@ -80,13 +85,13 @@ function link() {
 
 const linkMessage = $("link-message");
 const exports = new ExportView({
-  copy: $("copy-link"), svg: $("export-svg"), png: $("export-png"), text: $("export-text"), field: $("link-field"),
-  message: linkMessage,
+  copy: $("copy-link"), svg: $("export-svg"), png: $("export-png"), text: $("export-text"), log: $("export-log"),
+  field: $("link-field"), message: linkMessage, narration: $("narration"),
 }, svg, session, link, (message) => status.report(message));
 
 // The order matters where features answer the same event: the pane takes a
 // new list first, and predict mode asks its question before step mode stops.
-session.use(pane, status, history, predict, steps);
+session.use(pane, status, history, predict, steps, exports);
 
 // Says, in the status line, that the page met an error it did not expect,
 // and offers to start again.
@@ -151,11 +156,15 @@ document.addEventListener("DOMContentLoaded", () => {
   $("restart").addEventListener("click", () => session.start());
   steps.open();
   presentation.open();
+  new QuickInput({ form: $("quick-input"), value: $("quick-value"), remove: $("quick-delete") },
+    (text) => session.run.input("text", text)).open();
   history.open();
   predict.open();
   exports.open();
   session.tellStopping();
-  terminal.focus();
+  if (!embedded) {
+    terminal.focus();
+  }
   session.check();
 
   // For scripts and tests: see docs/scripting.md.

@@ -13,6 +13,8 @@
 //    list.read null, before the first), `before` the list handed over last;
 //  - "mark" (kind): it reached a mark of the list's code (steps.h), where
 //    a stopper may stop it;
+//  - "read" (bytes): it read `bytes` of the typed input, valid during the
+//    call only;
 //  - "waiting": it waits for typed input and has been given all there is;
 //  - "progress": it gave the page its thread in the middle of long input;
 //  - "finished" (how): it ended, was interrupted, or failed.
@@ -225,6 +227,7 @@ export class Run {
     this.rest = bytes.length > reader.room ? bytes.subarray(reader.room) : null;
     const given = bytes.subarray(0, reader.room);
     this.inputRead += given.length;
+    this.emit("read", given);
     reader.resolve(given);
   }
 }

@@ -243,13 +243,23 @@ class TextRecord {
     this.ring.append(bytes);
   }
 
-  // What is kept, as text.
-  text() {
+  // How many bytes have been written, those left out included.
+  get written() {
+    return this.leftOut + this.ring.size;
+  }
+
+  // What is kept, as bytes.
+  bytes() {
     const [first, second] = this.ring.pieces();
     const all = new Uint8Array(first.length + second.length);
     all.set(first);
     all.set(second, first.length);
-    return new TextDecoder().decode(all);
+    return all;
+  }
+
+  // What is kept, as text.
+  text() {
+    return new TextDecoder().decode(this.bytes());
   }
 }
 

@@ -278,6 +278,40 @@ describe("every reader", () => {
     await context.close();
   });
 
+  test("a phone at 390 × 844: a number field and buttons type as the keyboard would, and the drawing follows the end", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const page = await open(context, started.server.url);
+    const typed = ["1 2 3 4 5 6 7", "-8", "", "x", "-2"];
+    for (const value of typed) {
+      if (value === "-2") {
+        await page.tap("#quick-delete");
+      } else {
+        await page.fill("#quick-value", value);
+        await page.tap("#quick-input button[type=submit]");
+      }
+      await settle(page);
+      assert.equal(await page.inputValue("#quick-value"), "");
+    }
+    // An empty field types nothing.
+    const session = "1 2 3 4 5 6 7\n-8\nx\n-2\n";
+    assert.equal(await read(page, "output"), native(session).output.split("......").slice(0, 11).join("......") + "......");
+    assert.equal(await read(page, "notices"), native(session).notices);
+    await page.fill("#quick-value", "99");
+    await page.press("#quick-value", "Enter");
+    await settle(page);
+    assert.deepEqual((await read(page, "drawing")).forward, [2, 3, 4, 5, 6, 7, -8, 99]);
+    // The node just added is in the drawing's pane, scrolled to it.
+    await page.waitForFunction(() => {
+      const pane = document.getElementById("drawing-pane").getBoundingClientRect();
+      const added = document.querySelector("#drawing .node.added").getBoundingClientRect();
+      return added.left >= pane.left && added.right <= pane.right;
+    });
+    await page.locator("#drawing-section").scrollIntoViewIfNeeded();
+    await page.screenshot({ path: path.join(SCREENSHOTS, "phone-390.png") });
+    await done(page);
+    await context.close();
+  });
+
   for (const scheme of ["light", "dark"]) {
     test(`the ${scheme} scheme: text and drawing readable against the page`, async () => {
       const context = await started.browser.newContext({ colorScheme: scheme, viewport: { width: 1000, height: 1000 } });

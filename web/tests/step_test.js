@@ -737,7 +737,8 @@ describe("a lesson on one screen", () => {
       }
       await followed();
       assert.equal(await page.evaluate(() => window.scrollY), 0);
-      for (const selector of ["#drawing-pane", "#narration", ".step-controls", "#source .line.current", "#terminal"]) {
+      for (const selector of ["#drawing-pane", "#narration", ".step-controls", "#source", "#source .line.current",
+        "#terminal"]) {
         await inView(selector);
       }
       if (SCREENSHOTS) {
@@ -749,6 +750,47 @@ describe("a lesson on one screen", () => {
       await page.evaluate(() => window.dlist.step());
       await followed();
     }
+    // Zoomed to 150%, the screen is 853 × 480 of the page's pixels: the
+    // drawing and the line about to run still share it.
+    await page.keyboard.press("p");
+    await page.setViewportSize({ width: 853, height: 480 });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    // Once the code pane has kept its line in view at its new size.
+    await page.waitForFunction(() => ["#drawing-pane", "#source .line.current"].every((selector) => {
+      const box = document.querySelector(selector).getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= 480 && box.right <= 853;
+    }));
     await done(page);
+  });
+
+  test("embedded at 800 × 720: the lesson in view, and no key taken from the page around it until clicked", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 1000, height: 900 } });
+    const page = await context.newPage();
+    const url = `${started.server.url}?embed#input=${encodeURIComponent("4 7 9\n5\n")}&from=4`;
+    await page.setContent(`<input id="host" autofocus><br><iframe src="${url}" width="800" height="720"></iframe>`);
+    const frame = await (await page.waitForSelector("iframe")).contentFrame();
+    await frame.waitForFunction(() => window.dlist !== undefined && window.dlist.current() !== null);
+    await frame.evaluate(() => window.dlist.settled());
+    assert.equal(await page.evaluate(() => document.activeElement.id), "host");
+    await page.keyboard.type("12");
+    assert.equal(await page.inputValue("#host"), "12");
+    for (const selector of ["#terminal", "#drawing-pane", ".step-controls", "#source", "#source .line.current"]) {
+      const box = await frame.evaluate((s) => {
+        const { top, bottom, left, right } = document.querySelector(s).getBoundingClientRect();
+        return { top, bottom, left, right };
+      }, selector);
+      assert.ok(box.top >= 0 && box.bottom <= 720 && box.left >= 0 && box.right <= 800, `${selector}: ${JSON.stringify(box)}`);
+    }
+    if (SCREENSHOTS) {
+      await page.screenshot({ path: path.join(SCREENSHOTS, "lesson-embedded-800x720.png") });
+    }
+    // Clicked, it takes the keys.
+    await frame.click("#step-next");
+    await frame.evaluate(() => window.dlist.settled());
+    await page.keyboard.press("ArrowRight");
+    await frame.evaluate(() => window.dlist.settled());
+    assert.equal((await frame.evaluate(() => window.dlist.current())).number, 3);
+    assert.equal(await page.inputValue("#host"), "12");
+    await context.close();
   });
 });

@@ -180,9 +180,18 @@ describe("the history of passes", () => {
     assert.equal(await top(), "Begin");
     await page.selectOption("#history", "5");
     assert.equal(await top(), "*".repeat(51));
+    // Over the drawing, a chosen pass says it is not the live list, with the
+    // way back beside it.
+    assert.equal(await page.locator("#pass-shown-text").textContent(),
+      "Pass 5 (read not a number: nothing), as drawn after it: not the live list.");
+    await page.click("#pass-shown-live");
+    assert.deepEqual(await read(page, "drawing"), live);
+    assert.equal(await page.isVisible("#pass-shown"), false);
+    await page.selectOption("#history", "4");
     await page.click("#history-live");
     assert.deepEqual(await read(page, "drawing"), live);
     assert.equal(await page.isDisabled("#history-live"), true);
+    assert.equal(await page.isVisible("#pass-shown"), false);
     await done(page);
   });
 
@@ -350,9 +359,20 @@ describe("export", () => {
           const { width, height } = document.getElementById("drawing").viewBox.baseVal;
           return { width, height };
         });
-        assert.deepEqual(pngSize(files.png), { width: Math.ceil(box.width), height: Math.ceil(box.height) });
+        // For a slide: at twice the drawing's size, with a caption of a line
+        // or more under it.
+        const png = pngSize(files.png);
+        assert.equal(png.width, Math.ceil(box.width * 2));
+        assert.ok(png.height >= 2 * (box.height + 20), `${png.height} px high`);
         assert.deepEqual([parsed.width, parsed.height], [box.width, box.height]);
         assert.equal(fs.readFileSync(files.txt, "latin1"), await read(page, "output"));
+        // The session's log: the transcript, with the typed line where the
+        // program read it.
+        const [log] = await Promise.all([page.waitForEvent("download"), page.click("#export-log")]);
+        const logFile = path.join(SCREENSHOTS, `session-${where.replace(" ", "-")}-${scheme}.txt`);
+        await log.saveAs(logFile);
+        const [greeting, ...rest] = (await read(page, "output")).split("......");
+        assert.equal(fs.readFileSync(logFile, "latin1"), `${greeting}......3 -2147483648 5\n${rest.join("......")}`);
         assert.equal(await read(page, "state"), "running");
         await type(page, "6\n");
         assert.deepEqual((await read(page, "drawing")).forward, [3, -2147483648, 5, 6]);
