@@ -1,7 +1,7 @@
 // Predict, then run: the program stops at the start of each append and
 // deletion until the learner has said what it will do (or skipped), then
 // the answer is checked against what the program wrote and did.
-import { isRight, whatItDid } from "./teach_model.js";
+import { isRight, whatItDid, whyItDid } from "./teach_model.js";
 
 // The marks where an operation starts: where its question is asked.
 const FIRST_MARKS = new Set(["checkHead", "checkHeadToDelete"]);
@@ -45,6 +45,15 @@ export class PredictView {
       const hops = hopsField.value.trim();
       this.answer(hops !== "" && listingField.value.trim() === "" ? Number(hops) : listingField.value);
     });
+    // Enter in either field answers, as the button does.
+    for (const field of [listingField, hopsField]) {
+      field.addEventListener("keydown", (event) => {
+        if (event.key === "Enter" && !event.isComposing) {
+          event.preventDefault();
+          submit.click();
+        }
+      });
+    }
     empty.addEventListener("click", () => this.answer(null));
     skip.addEventListener("click", () => this.answer(undefined));
     // A deletion's question is answered by choosing a node in the drawing.
@@ -121,14 +130,14 @@ export class PredictView {
   }
 
   show(question) {
-    const { question: element, text, appendAnswer, deleteAnswer, listingField, hopsField, result, empty } =
-      this.elements;
+    const { question: element, text, appendAnswer, deleteAnswer, listingField, hopsField, empty } = this.elements;
     element.hidden = false;
     appendAnswer.hidden = question.operation !== "addToTail";
     deleteAnswer.hidden = question.operation !== "deleteFromHead";
     listingField.value = "";
     hopsField.value = "";
-    result.textContent = "";
+    // The last answer's result stays until this one is checked: typed
+    // ahead, the next question comes at once.
     text.textContent = question.operation === "addToTail"
       ? `The program is about to append ${question.value}. What will the forward listing be after it, ` +
         "or how many hops will the walk from head make?"
@@ -202,7 +211,8 @@ export class PredictView {
     const correct = isRight(question.asked, question.answer, done);
     this.answered += 1;
     this.right += correct ? 1 : 0;
-    result.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid(question.asked, done)}.`;
+    const why = whyItDid(question.asked, done);
+    result.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid(question.asked, done)}.${why ? ` ${why}` : ""}`;
     count.textContent = `Right answers: ${this.right} of ${this.answered}.`;
     question.settle(correct);
   }

@@ -128,4 +128,33 @@ function whatItDid(asked, done) {
     : `head points at 0x${done.list.forward[0].id.toString(16)}, holding ${done.list.forward[0].value}`;
 }
 
-export { format, describeList, describePass, drawingOf, Bounded, numbersIn, forwardLine, isRight, whatItDid };
+// Why the program did what it did, in a sentence, to say after an answer,
+// right or wrong: from the list as it was handed over after the pass (its
+// length then, and what changed), or "" where there is nothing to explain.
+function whyItDid(asked, done) {
+  const { list } = done;
+  const after = list.forwardLength;
+  if (asked === "head") {
+    if (list.change !== "deletedHead") {
+      return "";
+    }
+    return after === 0 ? "The list had one node: once it is deleted, head is null, and tail too."
+      : "Deleting the first node moves head on to the second node, the old first node's next.";
+  }
+  if (list.change !== "addedAtTail") {
+    return "";
+  }
+  const before = after - 1;
+  const value = list.read?.value;
+  if (before === 0) {
+    return `The list was empty: addToTail handed ${value} over to addToHead, with no walk.`;
+  }
+  if (asked === "hops") {
+    return `The walk visits every node after head: ${format(before - 1)} ${before - 1 === 1 ? "hop" : "hops"} ` +
+      `for ${format(before)} ${before === 1 ? "node" : "nodes"}.`;
+  }
+  return `addToTail puts ${value} after the ${format(before)} ${before === 1 ? "node" : "nodes"} already there: ` +
+    "a new node always comes last.";
+}
+
+export { format, describeList, describePass, drawingOf, Bounded, numbersIn, forwardLine, isRight, whatItDid, whyItDid };

@@ -1,7 +1,7 @@
 // Tests of the teaching features' logic (site/teach_model.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { describePass, describeList, drawingOf, Bounded, forwardLine, isRight, whatItDid } from "../site/teach_model.js";
+import { describePass, describeList, drawingOf, Bounded, forwardLine, isRight, whatItDid, whyItDid } from "../site/teach_model.js";
 
 // A list as the program hands it over after a pass.
 function listOf(values, read, change) {
@@ -93,4 +93,25 @@ describe("a prediction checked against what the program did", () => {
     assert.equal(whatItDid("hops", done), "the walk from head made 1 hop");
     assert.equal(whatItDid("head", done), "head points at 0x10, holding 3");
   });
+
+  const appended = (values) => ({ output: "", heading, hops: 0,
+    list: listOf(values, { kind: "number", value: values.at(-1), role: "append" }, "addedAtTail") });
+  const deleted = (values) => ({ output: "", heading, hops: 0,
+    list: listOf(values, { kind: "number", value: -2, role: "delete" }, "deletedHead") });
+  const reasons = [
+    { asked: "hops", done: appended([3, 4, 6, 5]), says: "The walk visits every node after head: 2 hops for 3 nodes." },
+    { asked: "hops", done: appended([3, 5]), says: "The walk visits every node after head: 0 hops for 1 node." },
+    { asked: "hops", done: appended([5]), says: "The list was empty: addToTail handed 5 over to addToHead, with no walk." },
+    { asked: "listing", done: appended([3, 4, -5]),
+      says: "addToTail puts -5 after the 2 nodes already there: a new node always comes last." },
+    { asked: "head", done: deleted([4]), says: "Deleting the first node moves head on to the second node, the old first node's next." },
+    { asked: "head", done: deleted([]), says: "The list had one node: once it is deleted, head is null, and tail too." },
+    { asked: "head", done: { ...deleted([]), list: listOf([], { kind: "number", value: -2, role: "delete" }, "none") },
+      says: "" },
+  ];
+  for (const c of reasons) {
+    test(`why, for ${c.asked} after ${JSON.stringify(c.done.list.forward.map((n) => n.value))}: ${c.says || "nothing"}`, () => {
+      assert.equal(whyItDid(c.asked, c.done), c.says);
+    });
+  }
 });

@@ -234,19 +234,19 @@ describe("the history of passes", () => {
 describe("predict, then run", () => {
   const cases = [
     { name: "an append, its listing, right", first: "3 4\n", then: "5\n", answer: "3, 4, 5", right: true,
-      says: /^Right: its forward listing was 3, 4, 5\.$/ },
+      says: /^Right: its forward listing was 3, 4, 5\. addToTail puts 5 after the 2 nodes already there: a new node always comes last\.$/ },
     { name: "an append, its listing, wrong", first: "3 4\n", then: "5\n", answer: "5, 4, 3", right: false,
-      says: /^Not this time: its forward listing was 3, 4, 5\.$/ },
+      says: /^Not this time: its forward listing was 3, 4, 5\. addToTail puts 5 after/ },
     { name: "an append, its hops, right", first: "3 4 6\n", then: "5\n", answer: 2, right: true,
-      says: /^Right: the walk from head made 2 hops\.$/ },
+      says: /^Right: the walk from head made 2 hops\. The walk visits every node after head: 2 hops for 3 nodes\.$/ },
     { name: "an append to an empty list, no hops", first: "", then: "5\n", answer: 0, right: true,
-      says: /^Right: the walk from head made 0 hops\.$/ },
+      says: /^Right: the walk from head made 0 hops\. The list was empty: addToTail handed 5 over to addToHead, with no walk\.$/ },
     { name: "a deletion, head at the second node", first: "3 4\n", then: "-2\n", answer: "second", right: true,
-      says: /^Right: head points at 0x[0-9a-f]+, holding 4\.$/ },
+      says: /^Right: head points at 0x[0-9a-f]+, holding 4\. Deleting the first node moves head on to the second node/ },
     { name: "a deletion, wrongly empty", first: "3 4\n", then: "-2\n", answer: null, right: false,
       says: /^Not this time: head points at/ },
     { name: "a deletion that empties the list", first: "3\n", then: "-2\n", answer: null, right: true,
-      says: /^Right: the list became empty\.$/ },
+      says: /^Right: the list became empty\. The list had one node: once it is deleted, head is null, and tail too\.$/ },
   ];
   for (const c of cases) {
     test(c.name, async () => {
@@ -297,6 +297,28 @@ describe("predict, then run", () => {
     assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 2 of 2.");
     assert.equal(await read(page, "output"), native("3 4\n5\n-2\n6\n").output.split("......").slice(0, 6).join("......") +
       "......");
+    await done(page);
+  });
+
+  test("beside the drawing: Enter answers, and typed ahead, the last result stays with the next question", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "3 4\n");
+    await page.evaluate(() => window.dlist.predicting(true));
+    await type(page, "5\n6\n");
+    assert.equal(await page.evaluate(() => document.getElementById("question").closest("#drawing-section") !== null), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "answer-listing");
+    await page.keyboard.type("3 4 5");
+    await page.keyboard.press("Enter");
+    await settle(page);
+    // The question for 6 is open at once, and the answer for 5 is still told.
+    assert.equal((await read(page, "question")).value, 6);
+    assert.match(await page.locator("#predict-result").textContent(), /^Right: its forward listing was 3, 4, 5\. /);
+    await page.fill("#answer-hops", "1");
+    await page.press("#answer-hops", "Enter");
+    await settle(page);
+    assert.match(await page.locator("#predict-result").textContent(),
+      /^Not this time: the walk from head made 2 hops\. The walk visits every node after head: 2 hops for 3 nodes\.$/);
+    assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 1 of 2.");
     await done(page);
   });
 
@@ -446,7 +468,7 @@ describe("every reader", () => {
         "#answer-submit", "#answer-skip"]);
       await check(["#question"], "borderTopColor", 3);
       if (scheme === "dark") {
-        await page.locator("#predict-section").screenshot({ path: path.join(SCREENSHOTS, "question-dark.png") });
+        await page.locator("#drawing-section").screenshot({ path: path.join(SCREENSHOTS, "question-dark.png") });
       }
       await page.evaluate(() => window.dlist.answer("5, 4, 3"));
       await check(["#predict-result", "#predict-count"]);
@@ -464,7 +486,7 @@ describe("every reader", () => {
       await page.locator("#passes-section").screenshot({ path: path.join(SCREENSHOTS, `history-${width}.png`) });
       await page.evaluate(() => window.dlist.predicting(true));
       await type(page, "5\n");
-      await page.locator("#predict-section").screenshot({ path: path.join(SCREENSHOTS, `question-${width}.png`) });
+      await page.locator("#drawing-section").screenshot({ path: path.join(SCREENSHOTS, `question-${width}.png`) });
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, "no sideways scrolling");
       await done(page);
 
