@@ -5,6 +5,7 @@
 // pass costs the same at any length. readBack() reads the list from the
 // drawing itself.
 
+import { hex } from "./step_model.js";
 import { describeList, format } from "./teach_model.js";
 
 const SVG = "http://www.w3.org/2000/svg";
@@ -240,7 +241,6 @@ const FIELD = 80;                    // A field's cell: "0x" and up to seven hex
 const STOP_SPACE = 56;               // Between two boxes at a stop: room for a null's arrow.
 const CHAIN_BREAK = 48;              // Between two chains: a node on its own, say.
 const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
-const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
 
 // Where each item of a stop goes: its left edge and width.
 function stopLayout(items, fields) {

@@ -113,12 +113,14 @@ export class DrawingPane {
   // the pane as little as it must (smoothly, unless motion is reduced). When
   // they do not all fit, what changed comes first.
   follow(behavior = reducedMotion.matches ? "auto" : "smooth", marks = STOP_ACTION) {
-    const pane = this.svg.parentElement;
-    if (pane.scrollWidth <= pane.clientWidth) {
-      return;
-    }
     const action = [...this.svg.querySelectorAll(marks)]
       .filter((mark) => !["head", "tail"].includes(mark.dataset.name) || mark.classList.contains("changed"));
+    const pane = this.svg.parentElement;
+    // Asked only where there is action to follow: measuring lays the
+    // drawing out at once.
+    if (action.length === 0 || pane.scrollWidth <= pane.clientWidth) {
+      return;
+    }
     const changed = action.filter((mark) => mark.classList.contains("changed"));
     const span = (marks) => {
       const box = pane.getBoundingClientRect();
@@ -126,9 +128,6 @@ export class DrawingPane {
       const from = Math.min(...rects.map((r) => r.left)) - box.left + pane.scrollLeft - FOLLOW_MARGIN;
       return { from, to: Math.max(...rects.map((r) => r.right)) - box.left + pane.scrollLeft + FOLLOW_MARGIN };
     };
-    if (action.length === 0) {
-      return;
-    }
     let { from, to } = span(action);
     if (to - from > pane.clientWidth && changed.length > 0) {
       ({ from, to } = span(changed));

@@ -166,7 +166,7 @@ export class ExportView {
         context.fillStyle = colours.getPropertyValue("--page").trim();
         context.fillRect(0, 0, width, height + captionHeight);
         context.drawImage(image, 0, 0, width, height);
-        context.font = `${CAPTION_FONT}px system-ui, sans-serif`;
+        context.font = `${CAPTION_FONT}px system-ui, sans-serif`;  // Sizing the canvas reset it.
         context.fillStyle = colours.getPropertyValue("--ink").trim();
         lines.forEach((line, i) => context.fillText(line, CAPTION_MARGIN, height + (i + 1) * CAPTION_LINE - 5));
         canvas.toBlob((blob) => {

@@ -28,7 +28,6 @@ import { Session } from "./session.js";
 import { StatusView } from "./status_view.js";
 import { StepView } from "./step_view.js";
 import { TerminalView } from "./terminal_view.js";
-import { inTextField } from "./text_fields.js";
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -65,10 +64,7 @@ const steps = new StepView({
   narration: $("narration"), source: $("source"), sourceName: $("source-name"), terminal: terminalElement,
 }, pane, session);
 
-// Keys at `target` are typed text: in the terminal while the program takes
-// input (not while step mode holds it at a stop), or in a text field.
-const typing = (target) => (terminalElement.contains(target) ? !steps.holds() : inTextField(target));
-const presentation = new Presentation($("presentation"), typing);
+const presentation = new Presentation($("presentation"), (target) => steps.typing(target));
 
 // The link of everything typed in this run so far, with the options the
 // page has now, or null when it is more than a link carries.

@@ -1,6 +1,7 @@
 // Predict, then run: the program stops at the start of each append and
 // deletion until the learner has said what it will do (or skipped), then
 // the answer is checked against what the program wrote and did.
+import { hex } from "./step_model.js";
 import { isRight, whatItDid, whyItDid } from "./teach_model.js";
 
 // The marks where an operation starts: where its question is asked.
@@ -149,7 +150,7 @@ export class PredictView {
         node.setAttribute("tabindex", "0");
         node.setAttribute("role", "button");
         node.setAttribute("aria-label",
-          `The node at 0x${Number(node.dataset.address).toString(16)}, holding ${node.dataset.value}`);
+          `The node at ${hex(Number(node.dataset.address))}, holding ${node.dataset.value}`);
       }
     }
     // The question has the focus, so that it can be answered at once.

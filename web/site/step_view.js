@@ -246,8 +246,7 @@ export class StepView {
       }
       source.replaceChildren(code);
     }
-    source.querySelector(".line.current")?.classList.remove("current");
-    source.querySelector(".line.ran")?.classList.remove("ran");
+    this.unmarkLines();
     if (ran !== null && ran !== line) {
       source.querySelector(`.line[data-line="${ran}"]`)?.classList.add("ran");
     }
@@ -255,8 +254,7 @@ export class StepView {
     this.keepLinesInView();
   }
 
-  // Keeps the line about to run in view, and the line that ran above it
-  // where both fit, scrolling the code pane alone.
+  // Keeps the line about to run in view, scrolling the code pane alone.
   keepLinesInView() {
     const { source } = this.elements;
     const row = source.querySelector(".line.current");
@@ -274,9 +272,14 @@ export class StepView {
     const steps = this.steps;
     steps.shown = steps.history.length;
     this.elements.narration.textContent = "";
-    this.elements.source.querySelector(".line.current")?.classList.remove("current");
-    this.elements.source.querySelector(".line.ran")?.classList.remove("ran");
+    this.unmarkLines();
     this.pane.leaveStop();
+  }
+
+  unmarkLines() {
+    const { source } = this.elements;
+    source.querySelector(".line.current")?.classList.remove("current");
+    source.querySelector(".line.ran")?.classList.remove("ran");
   }
 
   // Lets the program go on from the stop it waits at, if it waits at one;
@@ -435,16 +438,11 @@ export class StepView {
       event.metaKey) {
       return;
     }
-    const steps = this.steps;
-    const stopped = steps !== null && steps.stopped !== null;
     const target = event.target;
-    if (this.elements.terminal.contains(target)) {
-      if (!stopped) {
-        return;
-      }
-    } else if (inTextField(target)) {
+    if (this.typing(target)) {
       return;
-    } else if (target.closest?.("button, input, select") && !stopped && !steps?.browsing) {
+    }
+    if (target.closest?.("button, input, select") && !this.holds() && !this.steps?.browsing) {
       if (target === this.elements.speed && action !== "play" && action !== "finish") {
         event.preventDefault();  // ← and → are the step keys, never the speed's.
       }
@@ -459,6 +457,13 @@ export class StepView {
       play: () => (this.playing === null ? this.play() : this.pause()),
     };
     actions[action]();
+  }
+
+  // Whether a key at `target` is typed text rather than a shortcut: in the
+  // terminal while the program takes input (not while it is stopped here),
+  // or in a text field.
+  typing(target) {
+    return this.elements.terminal.contains(target) ? !this.holds() : inTextField(target);
   }
 
   // Where the program is stopped, for the status line, or null when it is

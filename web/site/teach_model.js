@@ -1,6 +1,7 @@
 // The teaching features' logic, with no page state: what a pass did, in
 // words and as a row of the history; the history kept; and the questions
 // of predict mode, checked against what the program wrote and did.
+import { hex } from "./step_model.js";
 
 // A number with its thousands grouped (1,234). Not toLocaleString(): its
 // first call loads the locale's number formats, some 50 ms.
@@ -125,7 +126,7 @@ function whatItDid(asked, done) {
     return `the walk from head made ${done.hops} ${done.hops === 1 ? "hop" : "hops"}`;
   }
   return done.list.forwardLength === 0 ? "the list became empty"
-    : `head points at 0x${done.list.forward[0].id.toString(16)}, holding ${done.list.forward[0].value}`;
+    : `head points at ${hex(done.list.forward[0].id)}, holding ${done.list.forward[0].value}`;
 }
 
 // Why the program did what it did, in a sentence, to say after an answer,
