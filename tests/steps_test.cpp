@@ -62,6 +62,7 @@ std::string statementOf(At at)
         {At::handOverToAddToHead, "addToHead(value);"},
         {At::makeLastNode, "Node* const node = new Node{value, nullptr, nullptr};"},
         {At::walkStart, "Node* last = head;"},
+        {At::walkTest, "while (last->next != nullptr) {"},
         {At::walkHop, "last = last->next;"},
         {At::linkLastToNew, "last->next = node;"},
         {At::linkNewToLast, "node->prev = last;"},
@@ -77,12 +78,15 @@ std::string statementOf(At at)
         {At::checkEmpty, "if (head == nullptr) {"},
         {At::clearTail, "tail = nullptr;"},
         {At::deleteFromHeadReturns, "}"},
-        {At::listingForwardStart, "bool more = true;"},
-        {At::listingForwardHop, "node = following;"},
-        {At::listingForwardEnd, "assert(pos < end_);"},
-        {At::listingBackwardStart, "bool more = true;"},
-        {At::listingBackwardHop, "node = following;"},
-        {At::listingBackwardEnd, "assert(pos < end_);"},
+        {At::listingForwardStart, "const Node* node = head;"},
+        {At::listingForwardTest, "while (node->next != nullptr) {"},
+        {At::listingForwardWrite, "out << node->value << \", \";"},
+        {At::listingForwardHop, "node = node->next;"},
+        {At::listingForwardEnd, "out << node->value << '\\n' << std::flush;"},
+        {At::listingBackwardTest, "while (node->prev != nullptr) {"},
+        {At::listingBackwardWrite, "out << node->value << \", \";"},
+        {At::listingBackwardHop, "node = node->prev;"},
+        {At::listingBackwardEnd, "out << node->value << '\\n' << std::flush;"},
     };
     return statements.at(at);
 }
@@ -101,9 +105,36 @@ const std::vector<std::string>& linesOf(const std::string& name)
     return file->second;
 }
 
+// The line at `at` of `lines` without its indent or a comment at its end.
+std::string codeOf(const std::vector<std::string>& lines, std::size_t at)
+{
+    std::string text = lines[at];
+    text.erase(0, text.find_first_not_of(' '));
+    if (const std::size_t comment = text.find("  //"); comment != std::string::npos) {
+        text.erase(comment);
+    }
+    return text;
+}
+
+// Where the "}" at `at` of `lines` closes a loop's body, the loop's head;
+// otherwise the "}" itself.
+std::string loopHeadOr(const std::vector<std::string>& lines, std::size_t at)
+{
+    for (std::size_t open = at, depth = 0; open-- > 0;) {
+        std::string opener = codeOf(lines, open);
+        depth += opener.starts_with("}") ? 1 : 0;
+        if (opener.ends_with("{") && depth-- == 0) {
+            return opener.starts_with("while (") || opener.starts_with("for (") ? opener : codeOf(lines, at);
+        }
+    }
+    return codeOf(lines, at);
+}
+
 // The first statement after the mark that begins on `line` of the file
 // `name` (and may run onto more lines): the next line that is not a
-// comment, without its indent or a comment at its end.
+// comment, without its indent or a comment at its end. A mark at the end
+// of a loop's body stands before the loop's test, evaluated again: its
+// statement is the loop's head.
 std::string statementAfter(const std::string& name, int line)
 {
     const std::vector<std::string>& lines = linesOf(name);
@@ -112,15 +143,11 @@ std::string statementAfter(const std::string& name, int line)
         ++at;
     }
     for (++at; at < lines.size(); ++at) {
-        std::string text = lines[at];
-        text.erase(0, text.find_first_not_of(' '));
+        std::string text = codeOf(lines, at);
         if (text.empty() || text.starts_with("//")) {
             continue;
         }
-        if (const std::size_t comment = text.find("  //"); comment != std::string::npos) {
-            text.erase(comment);
-        }
-        return text;
+        return text == "}" ? loopHeadOr(lines, at) : text;
     }
     return "(no statement after line " + std::to_string(line) + " of " + name + ")";
 }
@@ -188,10 +215,13 @@ std::vector<Expected> addToTailStops(const std::vector<const Node*>& before, con
     }
     stops.push_back({At::makeLastNode, head, tail, {}, {}});
     stops.push_back({At::walkStart, head, tail, {{"node", node}}, {}});
+    // The loop's test before every hop, and once more where it ends the walk.
     for (std::size_t hop = 0; hop + 1 < before.size(); ++hop) {
+        stops.push_back({At::walkTest, head, tail, {{"node", node}, {"last", before[hop]}}, {}});
         stops.push_back({At::walkHop, head, tail, {{"node", node}, {"last", before[hop]}}, {}});
     }
     const Pointers atTheEnd = {{"node", node}, {"last", tail}};
+    stops.push_back({At::walkTest, head, tail, atTheEnd, {}});
     stops.push_back({At::linkLastToNew, head, tail, atTheEnd, {}});
     stops.push_back({At::linkNewToLast, head, tail, atTheEnd, {}});
     stops.push_back({At::setTail, head, tail, atTheEnd, {}});
@@ -227,22 +257,29 @@ std::vector<Expected> deleteFromHeadStops(const std::vector<const Node*>& before
 }
 
 // The listing's walks, which know neither end of the list: forwards from
-// the first node, then backwards from the last.
+// the first node, then backwards from the last, where the first ended; at
+// each node the loop's test, and before each hop the value written.
 std::vector<Expected> listingStops(const std::vector<const Node*>& nodes)
 {
     std::vector<Expected> stops;
     if (nodes.empty()) {
         return stops;
     }
-    const auto walk = [&](At start, At hop, At end, auto first, auto last) {
-        stops.push_back({start, nullptr, nullptr, {{"node", *first}}, {}});
+    const auto at = [&](At kind, const Node* node) { stops.push_back({kind, nullptr, nullptr, {{"node", node}}, {}}); };
+    const auto walk = [&](At test, At write, At hop, At end, auto first, auto last) {
         for (auto node = first; node != last; ++node) {
-            stops.push_back({hop, nullptr, nullptr, {{"node", *node}}, {}});
+            at(test, *node);
+            at(write, *node);
+            at(hop, *node);
         }
-        stops.push_back({end, nullptr, nullptr, {{"node", *last}}, {}});
+        at(test, *last);
+        at(end, *last);
     };
-    walk(At::listingForwardStart, At::listingForwardHop, At::listingForwardEnd, nodes.begin(), nodes.end() - 1);
-    walk(At::listingBackwardStart, At::listingBackwardHop, At::listingBackwardEnd, nodes.rbegin(), nodes.rend() - 1);
+    stops.push_back({At::listingForwardStart, nullptr, nullptr, {}, {}});
+    walk(At::listingForwardTest, At::listingForwardWrite, At::listingForwardHop, At::listingForwardEnd, nodes.begin(),
+        nodes.end() - 1);
+    walk(At::listingBackwardTest, At::listingBackwardWrite, At::listingBackwardHop, At::listingBackwardEnd,
+        nodes.rbegin(), nodes.rend() - 1);
     return stops;
 }
 
@@ -334,6 +371,23 @@ TEST_P(StepsTest, ListingWalksForwardsThenBackwards)
     std::ostringstream out;
     list_.print(out);
     expectStops(listingStops(before_));
+}
+
+// The listing walked for a front end to show writes what the fast one
+// writes, the longest values and the ends of the range included.
+TEST_P(StepsTest, ListingWalkedWritesTheBytesOfTheFastOne)
+{
+    for (const std::int32_t value : {-2147483647 - 1, 2147483647, 0, -1, 1000000000}) {
+        list_.addToHead(value);
+    }
+    std::ostringstream walked;
+    list_.print(walked);
+    ASSERT_FALSE(seen().empty());
+    steps::setHook(nullptr);
+    std::ostringstream fast;
+    list_.print(fast);
+    EXPECT_EQ(walked.str(), fast.str());
+    EXPECT_NE(walked.str().find("-2147483648"), std::string::npos);
 }
 
 TEST_P(StepsTest, NoStopsOnceTheHookIsRemoved)

@@ -42,9 +42,11 @@ void List::addToTail(std::int32_t value)
     Node* const node = new Node{value, nullptr, nullptr};
     DLIST_STEP(walkStart, node);
     Node* last = head;
+    DLIST_STEP(walkTest, node, last);
     while (last->next != nullptr) {
         DLIST_STEP(walkHop, node, last);
         last = last->next;
+        DLIST_STEP(walkTest, node, last);
     }
     DLIST_STEP(linkLastToNew, node, last);
     last->next = node;

@@ -208,9 +208,6 @@ public:
         std::size_t at = place;
         const std::size_t memoSize = memo_.size();
         char* const entries = memo_.entries();
-        // The marks of the walk (steps.h): it does not know the list's ends.
-        [[maybe_unused]] constexpr bool forward = step > 0;
-        DLIST_STOP(forward ? steps::At::listingForwardStart : steps::At::listingBackwardStart, nullptr, nullptr, node);
         bool more = true;
         while (more) {
             // The values that surely fit before the room is full.
@@ -229,8 +226,6 @@ public:
                 }
                 *pos++ = ',';
                 *pos++ = ' ';
-                DLIST_STOP(
-                    forward ? steps::At::listingForwardHop : steps::At::listingBackwardHop, nullptr, nullptr, node);
                 node = following;
                 if constexpr (step > 0) {
                     ++at;
@@ -239,7 +234,6 @@ public:
                 }
             }
         }
-        DLIST_STOP(forward ? steps::At::listingForwardEnd : steps::At::listingBackwardEnd, nullptr, nullptr, node);
         assert(pos < end_);
         *pos++ = '\n';
         pos_ = spill(pos);
@@ -267,9 +261,48 @@ private:
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+// The listing as a first-year would write it, for a front end that stops
+// at the marks (steps.h) to show the walks: the code it shows is the code
+// that runs. It writes the same bytes as the fast way, a stream call per
+// value, which no one stepping through it waits for. The marks do not know
+// the list's ends.
+void writeByWalking(std::ostream& out, const Node* head)
+{
+    out << Listing::headHeading;
+    DLIST_STOP(steps::At::listingForwardStart, nullptr, nullptr);
+    const Node* node = head;
+    DLIST_STOP(steps::At::listingForwardTest, nullptr, nullptr, node);
+    while (node->next != nullptr) {
+        DLIST_STOP(steps::At::listingForwardWrite, nullptr, nullptr, node);
+        out << node->value << ", ";
+        DLIST_STOP(steps::At::listingForwardHop, nullptr, nullptr, node);
+        node = node->next;
+        DLIST_STOP(steps::At::listingForwardTest, nullptr, nullptr, node);
+    }
+    DLIST_STOP(steps::At::listingForwardEnd, nullptr, nullptr, node);
+    out << node->value << '\n' << std::flush;
+
+    // Back from the last node, where the forward walk ended.
+    out << Listing::tailHeading;
+    DLIST_STOP(steps::At::listingBackwardTest, nullptr, nullptr, node);
+    while (node->prev != nullptr) {
+        DLIST_STOP(steps::At::listingBackwardWrite, nullptr, nullptr, node);
+        out << node->value << ", ";
+        DLIST_STOP(steps::At::listingBackwardHop, nullptr, nullptr, node);
+        node = node->prev;
+        DLIST_STOP(steps::At::listingBackwardTest, nullptr, nullptr, node);
+    }
+    DLIST_STOP(steps::At::listingBackwardEnd, nullptr, nullptr, node);
+    out << node->value << '\n' << std::flush;
+}
+
 void Listing::write(std::ostream& out, const Node* head)
 {
     if (head == nullptr) {
+        return;
+    }
+    if (steps::stopping()) {
+        writeByWalking(out, head);
         return;
     }
     reserve(0);  // The first listing has room for a line, and a memo.

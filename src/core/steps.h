@@ -40,6 +40,7 @@
     X(handOverToAddToHead)                                                                                             \
     X(makeLastNode)                                                                                                    \
     X(walkStart)                                                                                                       \
+    X(walkTest)                                                                                                        \
     X(walkHop)                                                                                                         \
     X(linkLastToNew)                                                                                                   \
     X(linkNewToLast)                                                                                                   \
@@ -56,9 +57,12 @@
     X(clearTail)                                                                                                       \
     X(deleteFromHeadReturns)                                                                                           \
     X(listingForwardStart)                                                                                             \
+    X(listingForwardTest)                                                                                              \
+    X(listingForwardWrite)                                                                                             \
     X(listingForwardHop)                                                                                               \
     X(listingForwardEnd)                                                                                               \
-    X(listingBackwardStart)                                                                                            \
+    X(listingBackwardTest)                                                                                             \
+    X(listingBackwardWrite)                                                                                            \
     X(listingBackwardHop)                                                                                              \
     X(listingBackwardEnd)
 
@@ -122,6 +126,13 @@ inline Hook& registered() noexcept
 inline void setHook(Hook hook) noexcept
 {
     registered() = hook;
+}
+
+// Whether the marks call a hook now: then the listing walks in the code it
+// shows, rather than the fast way (listing.cpp).
+inline bool stopping() noexcept
+{
+    return compiled && registered() != nullptr;
 }
 
 }  // namespace steps

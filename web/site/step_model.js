@@ -20,7 +20,9 @@ const LINT_END = /\s*\/\/\s*NOLINT.*$/;
 // directives, which are for the program and its tools, are left out;
 // the rest as written, with the line numbers of the file. `codeAfter`
 // gives, for a mark's line, the line it stops before: the next one shown
-// that holds code; `textOf` each shown line's text, by its number.
+// that holds code, or, for a mark at the end of a loop's body, the loop's
+// head, whose test runs again; `textOf` each shown line's text, by its
+// number.
 function showSource(text) {
   const all = text.split("\n");
   const lines = [];
@@ -42,11 +44,29 @@ function showSource(text) {
     lines.push({ number, text: shown });
     textOf.set(number, shown);
     if (shown.trim() !== "" && !/^\s*\/\//.test(shown)) {
-      marks.forEach((mark) => codeAfter.set(mark, number));
+      const stopsAt = shown.trim() === "}" ? loopOf(lines) ?? number : number;
+      marks.forEach((mark) => codeAfter.set(mark, stopsAt));
       marks = [];
     }
   });
   return { lines, codeAfter, textOf };
+}
+
+// Where `lines` (as shown so far) end with the "}" that closes a loop's
+// body: the number of the loop's head; otherwise undefined.
+function loopOf(lines) {
+  let depth = 0;
+  for (let i = lines.length - 2; i >= 0; --i) {
+    const code = lines[i].text.replace(/\s*\/\/.*$/, "").trim();
+    depth += code.startsWith("}") ? 1 : 0;
+    if (code.endsWith("{")) {
+      if (depth === 0) {
+        return /^(while|for) \(/.test(code) ? lines[i].number : undefined;
+      }
+      depth -= 1;
+    }
+  }
+  return undefined;
 }
 
 // --- Reading a stop
@@ -170,24 +190,41 @@ const CHANGES = {
   makeLastNode: "node", walkStart: "last", walkHop: "last", linkLastToNew: "last->next",
   linkNewToLast: "node->prev", setTail: "tail", takeSecond: "second", clearSecondsPrev: "second->prev",
   moveHead: "head", clearTail: "tail",
-  listingForwardHop: "node", listingBackwardHop: "node",
+  listingForwardStart: "node", listingForwardHop: "node", listingBackwardHop: "node",
 };
 
 // The kinds of mark in each operation, and in the listing's walks.
 const OPERATIONS = {
   addToHead: ["makeFirstNode", "checkOldHead", "linkOldHeadBack", "setTailToNew", "setHeadToNew", "addToHeadReturns"],
-  addToTail: ["checkHead", "handOverToAddToHead", "makeLastNode", "walkStart", "walkHop", "linkLastToNew",
+  addToTail: ["checkHead", "handOverToAddToHead", "makeLastNode", "walkStart", "walkTest", "walkHop", "linkLastToNew",
     "linkNewToLast", "setTail", "addToTailReturns"],
   deleteFromHead: ["checkHeadToDelete", "nothingToDelete", "takeSecond", "checkSecond", "clearSecondsPrev", "freeFirst",
     "moveHead", "checkEmpty", "clearTail", "deleteFromHeadReturns"],
-  "the listing": ["listingForwardStart", "listingForwardHop", "listingForwardEnd", "listingBackwardStart",
-    "listingBackwardHop", "listingBackwardEnd"],
+  "the listing": ["listingForwardStart", "listingForwardTest", "listingForwardWrite", "listingForwardHop",
+    "listingForwardEnd", "listingBackwardTest", "listingBackwardWrite", "listingBackwardHop", "listingBackwardEnd"],
 };
 const OPERATION_OF = new Map(Object.entries(OPERATIONS).flatMap(([name, kinds]) => kinds.map((k) => [k, name])));
 
 // The operation or listing a kind of mark is in, or undefined for a kind
 // the page does not know.
 const operationOf = (kind) => OPERATION_OF.get(kind);
+
+// How many stops `operation` makes, called on a list of `length` nodes:
+// the loops' tests count at every node they meet. (addToTail on an empty
+// list stops twice, then addToHead makes its own.)
+function stopsIn(operation, length) {
+  switch (operation) {
+    case "addToHead": return 5;
+    case "addToTail": return length === 0 ? 2 : 2 * length + 6;
+    case "deleteFromHead": return length === 0 ? 2 : 8;
+    case "the listing": return length === 0 ? 0 : 6 * length - 1;
+    default: return null;
+  }
+}
+
+// The address of the node that follows `address` along `link` ("next" or
+// "prev"), or null.
+const following = (nodes, address, link) => nodes.get(address)?.[link] ?? null;
 
 // What the statement at a mark of each kind did, in one sentence, told at
 // the stop after it: `at` names a node by its value, then its address;
@@ -205,6 +242,11 @@ const SENTENCES = {
   handOverToAddToHead: () => "The list is empty: addToTail hands the value over to addToHead.",
   makeLastNode: ({ at, pointers }) => `A new node, ${at(pointers.node)}, is made, with next and prev null.`,
   walkStart: ({ at, pointers }) => `The walk starts at head: last points at ${at(pointers.last)}.`,
+  walkTest: ({ at, pointers, nodes }) => {
+    const next = following(nodes, pointers.last, "next");
+    return next === null ? `last->next is null: last is at the last node, ${at(pointers.last)}, and the walk ends.`
+      : `last->next is not null: ${at(next)} follows, so last hops on.`;
+  },
   walkHop: ({ at, pointers }) => `last moves to the next node: ${at(pointers.last)}.`,
   linkLastToNew: ({ pointers }) => `The last node's next now points at the new node, ${hex(pointers.node)}.`,
   linkNewToLast: ({ pointers }) => `The new node's prev now points back at the last node, ${hex(pointers.last)}.`,
@@ -224,17 +266,35 @@ const SENTENCES = {
     : "head is not null: tail stays where it is."),
   clearTail: () => "tail is set to null as well.",
   listingForwardStart: ({ at, pointers }) => `The forward walk starts at head: node is ${at(pointers.node)}.`,
+  listingForwardTest: ({ at, pointers, nodes }) => {
+    const next = following(nodes, pointers.node, "next");
+    return next === null ? `node->next is null: ${at(pointers.node)} is the last node, and the forward walk ends.`
+      : `node->next is not null: ${at(next)} follows.`;
+  },
+  listingForwardWrite: ({ pointers, nodes }) => `node's value, ${nodes.get(pointers.node)?.value}, is written, ` +
+    'and ", " after it.',
   listingForwardHop: ({ at, pointers }) => `node moves to the next node: ${at(pointers.node)}.`,
-  listingBackwardStart: ({ at, pointers }) => `The backward walk starts at the last node: node is ${at(pointers.node)}.`,
+  listingForwardEnd: ({ at, pointers }) => "The last value and the line's end are written: the forward line is " +
+    `done. The backward walk starts where it ended, at the last node, ${at(pointers.node)}.`,
+  listingBackwardTest: ({ at, pointers, nodes }) => {
+    const prev = following(nodes, pointers.node, "prev");
+    return prev === null ? `node->prev is null: ${at(pointers.node)} is the first node, and the backward walk ends.`
+      : `node->prev is not null: ${at(prev)} comes before it.`;
+  },
+  listingBackwardWrite: ({ pointers, nodes }) => `node's value, ${nodes.get(pointers.node)?.value}, is written, ` +
+    'and ", " after it.',
   listingBackwardHop: ({ at, pointers }) => `node moves to the previous node: ${at(pointers.node)}.`,
 };
+
+// What the listing's first stop says.
+const LISTING_BEGINS = "The listing begins: it walks forwards from head along the next links, then back from " +
+  "the last node along the prev links.";
 
 // Where the statement about to run at a mark of each kind ends a walk, or
 // the operation: said at that stop.
 const ENDS = {
-  linkLastToNew: " Its next is null: last is at the last node.",
-  listingForwardEnd: " Its next is null: it is the last node.",
-  listingBackwardEnd: " Its prev is null: it is the first node.",
+  listingForwardEnd: " Its value ends the forward line.",
+  listingBackwardEnd: " Its value ends the backward line, and the listing.",
   addToHeadReturns: " addToHead returns.",
   addToTailReturns: " addToTail returns.",
   deleteFromHeadReturns: " deleteFromHead returns.",
@@ -255,12 +315,11 @@ function narrate(previous, snapshot) {
     return node === undefined ? hex(address) : `${node.value} (${hex(address)})`;
   };
   const said = (sayer) => SENTENCES[sayer]?.({ at, pointers, nodes, snapshot }) ?? "";
-  const starts = kind.startsWith("listing") && kind.endsWith("Start");
   let sentence;
-  if (previous === null) {
-    sentence = starts ? said(kind) : `${operationOf(kind)} begins.`;
-  } else if (starts) {
-    sentence = (previous === "listingForwardEnd" ? "The forward line is written. " : "") + said(kind);
+  if (kind === "listingForwardStart") {
+    sentence = LISTING_BEGINS;
+  } else if (previous === null) {
+    sentence = `${operationOf(kind)} begins.`;
   } else {
     sentence = said(previous);
   }
@@ -312,4 +371,4 @@ class StopHistory {
   }
 }
 
-export { showSource, readStop, window, narrate, changedBy, operationOf, tells, hex, StopHistory };
+export { showSource, readStop, window, narrate, changedBy, operationOf, stopsIn, tells, hex, StopHistory };

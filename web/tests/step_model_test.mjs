@@ -43,6 +43,25 @@ describe("the sources as step mode shows them", () => {
     assert.equal(textOf.get(5), "    b();", "the code a stop tells, without its lint directive");
     assert.equal(textOf.has(2), false);
   });
+
+  test("a mark at the end of a loop's body stops before the loop's test; at a block's end, at its \"}\"", () => {
+    const { codeAfter } = showSource([
+      "f() {",                        // 1
+      "    while (p->next != 0) {",   // 2
+      "        if (x) {",             // 3
+      "            y();",             // 4
+      "        }",                    // 5
+      "        p = p->next;  // On.",  // 6
+      "        DLIST_STEP(test);",    // 7
+      "    }",                        // 8
+      "    if (z) {",                 // 9
+      "        DLIST_STEP(end);",     // 10
+      "    }",                        // 11
+      "}",
+    ].join("\n"));
+    assert.equal(codeAfter.get(7), 2);
+    assert.equal(codeAfter.get(10), 11);
+  });
 });
 
 // A memory of nodes at the given addresses: {address: [value, next, prev]}.
@@ -163,9 +182,14 @@ describe("what a stop tells", () => {
       says: "last moves to the next node: 7 (0x2a4f0).",
     },
     {
-      name: "the walk's end, before the link to the new node",
-      previous: "walkHop", kind: "linkLastToNew", pointers: { last: 48 }, chain: [node(48, 3)],
-      says: "last moves to the next node: 3 (0x30). Its next is null: last is at the last node.",
+      name: "the loop's test that sends the walk on",
+      previous: "walkTest", kind: "walkHop", pointers: { last: 48 }, chain: [{ ...node(48, 3), next: 64 }, node(64, 4)],
+      says: "last->next is not null: 4 (0x40) follows, so last hops on.",
+    },
+    {
+      name: "the loop's test that ends the walk, before the link to the new node",
+      previous: "walkTest", kind: "linkLastToNew", pointers: { last: 48 }, chain: [node(48, 3)],
+      says: "last->next is null: last is at the last node, 3 (0x30), and the walk ends.",
     },
     {
       name: "the empty list handed over",
@@ -178,9 +202,27 @@ describe("what a stop tells", () => {
       says: "tail now points at the new node, 0x40. addToTail returns.",
     },
     {
+      name: "the listing's first stop, after the operation's last",
+      previous: "addToTailReturns", kind: "listingForwardStart", pointers: {},
+      says: "The listing begins: it walks forwards from head along the next links, then back from the last node " +
+        "along the prev links.",
+    },
+    {
+      name: "a value of the listing written",
+      previous: "listingForwardWrite", kind: "listingForwardHop", pointers: { node: 32 }, chain: [node(32, -5)],
+      says: 'node\'s value, -5, is written, and ", " after it.',
+    },
+    {
       name: "the listing's backward walk after its forward one",
-      previous: "listingForwardEnd", kind: "listingBackwardStart", pointers: { node: 32 }, chain: [node(32, 5)],
-      says: "The forward line is written. The backward walk starts at the last node: node is 5 (0x20).",
+      previous: "listingForwardEnd", kind: "listingBackwardTest", pointers: { node: 32 }, chain: [node(32, 5)],
+      says: "The last value and the line's end are written: the forward line is done. The backward walk starts " +
+        "where it ended, at the last node, 5 (0x20).",
+    },
+    {
+      name: "the backward walk's test at the first node, and its end",
+      previous: "listingBackwardTest", kind: "listingBackwardEnd", pointers: { node: 32 }, chain: [node(32, 5)],
+      says: "node->prev is null: 5 (0x20) is the first node, and the backward walk ends. Its value ends the " +
+        "backward line, and the listing.",
     },
     {
       name: "a pointer left dangling once the freeing has been told",
