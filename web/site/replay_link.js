@@ -1,25 +1,28 @@
 // Replay links: the page's address can carry the input to type, as
 // #input=3%204%0A-2%0A5, and options that open a lesson: &step to start in
 // step mode, &from=3 to step only from the third pass on (the passes before
-// run through), &fields to show each node's fields, &listing to step
-// through the listing's walks too, &predict for predict mode, and &big for
-// the presentation size. No page state: the page gives the address's
+// run through), &fields to show each node's fields, &walks to step
+// through the listing's walks too, &predict for predict mode, and &present
+// for the presentation size (&listing and &big, their first names, are
+// still understood). No page state: the page gives the address's
 // fragment, or what was typed and its options, and its own address.
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
 
 // The options that stand alone, as &step does.
-const FLAGS = ["step", "fields", "listing", "predict", "big"];
+const FLAGS = ["step", "fields", "walks", "predict", "present"];
+// Names the options had at first, which older links carry.
+const FORMER = new Map([["listing", "walks"], ["big", "present"]]);
 // Every key a fragment may give, as a refusal lists them.
 const KEYS = `input=..., from=..., ${FLAGS.join(", ")}`;
 
 // What a fragment with none of the options asks for.
-const PLAIN = Object.freeze({ input: null, step: false, from: 1, fields: false, listing: false, predict: false,
-  big: false });
+const PLAIN = Object.freeze({ input: null, step: false, from: 1, fields: false, walks: false, predict: false,
+  present: false });
 
 // What the fragment `hash` (location.hash, "#" and all, or "") asks for:
-// {input, step, from, fields, listing, predict, big}, input null when it
+// {input, step, from, fields, walks, predict, present}, input null when it
 // names none, from the first pass to step in (1 unless given; from=n turns
 // step on). Throws an Error whose message says, in one line, which part of
 // the fragment cannot be used and why: an unknown key, a key given twice,
@@ -35,10 +38,11 @@ function parse(hash) {
   // An "&" at either end, or doubled, parts nothing.
   for (const part of text.split("&").filter((p) => p !== "")) {
     const equals = part.indexOf("=");
-    const key = equals < 0 ? part : part.slice(0, equals);
+    const named = equals < 0 ? part : part.slice(0, equals);
+    const key = FORMER.get(named) ?? named;
     const value = equals < 0 ? null : part.slice(equals + 1);
     if (seen.has(key)) {
-      throw new Error(`it gives "${short(key)}" twice`);
+      throw new Error(`it gives "${short(named)}" twice`);
     }
     seen.add(key);
     if (key === "input") {
@@ -48,11 +52,11 @@ function parse(hash) {
       asked.step = true;
     } else if (FLAGS.includes(key)) {
       if (value !== null) {
-        throw new Error(`its "${key}" has a value: ${key} stands alone, as &${key}`);
+        throw new Error(`its "${named}" has a value: ${named} stands alone, as &${named}`);
       }
       asked[key] = true;
     } else {
-      throw new Error(`it has "${short(key)}", which is none of ${KEYS}`);
+      throw new Error(`it has "${short(named)}", which is none of ${KEYS}`);
     }
   }
   return asked;

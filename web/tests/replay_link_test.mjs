@@ -10,8 +10,8 @@ describe("a replay link", () => {
   const sessions = ["3 4\n-2\n5", "1\t2\v3\f4\x005\n", "é 字 😀\n", "<script>alert(1)</script>\n", "a&b=c#d%e+f\n", ""];
   for (const input of sessions) {
     test(`carries its input whole: ${JSON.stringify(input)}`, () => {
-      const lessons = [{}, { step: true }, { step: true, from: 3, fields: true }, { listing: true, predict: true, big: true },
-        { step: true, fields: true, listing: true, predict: true, big: true }];
+      const lessons = [{}, { step: true }, { step: true, from: 3, fields: true }, { walks: true, predict: true, present: true },
+        { step: true, fields: true, walks: true, predict: true, present: true }];
       for (const options of lessons) {
         const link = make("http://127.0.0.1:8000/index.html", input, options);
         assert.ok(link.startsWith("http://127.0.0.1:8000/index.html#input="));
@@ -29,7 +29,7 @@ describe("a replay link", () => {
   test("options alone, without input, open a lesson", () => {
     assert.deepEqual(parse("#step"), asking({ step: true }));
     assert.deepEqual(parse("#from=4&fields"), asking({ step: true, from: 4, fields: true }));
-    assert.deepEqual(parse("#big&predict&listing"), asking({ big: true, predict: true, listing: true }));
+    assert.deepEqual(parse("#big&predict&listing"), asking({ present: true, predict: true, walks: true }));
     assert.equal(make("x", "", { step: true, from: 1 }), "x#input=&step");
   });
 
@@ -57,6 +57,8 @@ describe("a replay link", () => {
     { fragment: "#input", reason: /"input" has no "="/ },
     { fragment: "#step&input", reason: /"input" has no "="/ },
     { fragment: "#input=1&input=2", reason: /"input" twice/ },
+    { fragment: "#big&present", reason: /"present" twice/ },
+    { fragment: "#listing=1", reason: /"listing" has a value: listing stands alone/ },
     { fragment: "#<img src=x onerror=alert(1)>", reason: /"<img src", which is none of/ },
     { fragment: `#${"x".repeat(100)}`, reason: /"x{24}…", which is none of/ },
     { fragment: `#input=${"7".repeat(MOST_INPUT + 1)}`, reason: /65,537 bytes, more than the 64 KiB/ },
