@@ -9,9 +9,9 @@ function kindOf(text) {
 }
 
 // The facade over the page's parts: the session, the terminal view, the
-// drawing pane, step mode, the history, predict mode, and link(), the
-// link of the session so far.
-export function facade({ session, terminal, pane, steps, history, predict, link }) {
+// drawing pane, the status line, step mode, the history, predict mode, the
+// presentation size, and link(), the link of the session so far.
+export function facade({ session, terminal, pane, status, steps, history, predict, presentation, link }) {
   return {
     type(text) {
       if (typeof text !== "string") {
@@ -27,6 +27,7 @@ export function facade({ session, terminal, pane, steps, history, predict, link 
     settled() { return session.settled(); },
     ended() { return !session.run.live; },
     state() { return session.run.state; },
+    status() { return status.stateOf(session.run); },
     restart() {
       session.start();
       return session.settled();
@@ -50,6 +51,7 @@ export function facade({ session, terminal, pane, steps, history, predict, link 
     },
     showPass(number) { history.showPass(number); },
     predicting(on) { predict.setPredicting(Boolean(on)); },
+    presenting(on) { presentation.set(Boolean(on)); },
     question() { return predict.current(); },
     answer(value) { return predict.answer(value); },
     skip() { return predict.answer(undefined); },

@@ -46,7 +46,7 @@ session = new Session(terminal);
 const pane = new DrawingPane(svg);
 const status = new StatusView({
   status: $("status"), progress: $("progress"), restart: $("restart"), terminal: terminalElement,
-  focusTerminal: () => terminal.focus(), stoppedAt: () => steps.whereStopped(),
+  focusTerminal: () => terminal.focus(), stoppedAt: () => steps.whereStopped(), asking: () => predict.current(),
 });
 const history = new HistoryView(
   { list: $("history"), note: $("history-note"), live: $("history-live"), announcer: $("announcement"),
@@ -55,14 +55,15 @@ const history = new HistoryView(
 const predict = new PredictView({
   box: $("predict-mode"), question: $("question"), text: $("question-text"), appendAnswer: $("append-answer"),
   deleteAnswer: $("delete-answer"), listingField: $("answer-listing"), hopsField: $("answer-hops"),
-  submit: $("answer-submit"), empty: $("answer-empty"), skip: $("answer-skip"), result: $("predict-result"),
-  count: $("predict-count"),
+  submit: $("answer-submit"), empty: $("answer-empty"), skip: $("answer-skip"), stopAnswer: $("stop-answer"),
+  result: $("predict-result"), count: $("predict-count"),
 }, svg, session);
 const steps = new StepView({
   box: $("step-mode"), listingBox: $("step-listing"), fieldsBox: $("step-fields"), back: $("step-back"),
   step: $("step-next"), play: $("step-play"), speed: $("step-speed"), finish: $("step-finish"),
   narration: $("narration"), source: $("source"), sourceName: $("source-name"), terminal: terminalElement,
-}, pane, session);
+  question: $("question"),
+}, pane, session, predict);
 
 const presentation = new Presentation($("presentation"), (target) => steps.typing(target));
 
@@ -74,8 +75,8 @@ function link() {
     return null;
   }
   return makeLink(location.href.split("#")[0], typed, {
-    step: steps.on, from: steps.fromPass, fields: steps.fields, listing: steps.listing, predict: predict.on,
-    big: presentation.on,
+    step: steps.on, from: steps.fromPass, fields: steps.fields, walks: steps.listing, predict: predict.on,
+    present: presentation.on,
   });
 }
 
@@ -116,13 +117,13 @@ function openLink(hash, again) {
   }
   linkRefused.hidden = true;
   linkRefused.textContent = "";
-  if (asked.big) {
+  if (asked.present) {
     presentation.set(true);
   }
   if (asked.fields) {
     steps.setFields(true);
   }
-  if (asked.listing) {
+  if (asked.walks) {
     steps.setListing(true);
   }
   steps.fromPass = asked.from;
@@ -164,7 +165,7 @@ document.addEventListener("DOMContentLoaded", () => {
   session.check();
 
   // For scripts and tests: see docs/scripting.md.
-  window.dlist = facade({ session, terminal, pane, steps, history, predict, link });
+  window.dlist = facade({ session, terminal, pane, status, steps, history, predict, presentation, link });
 
   openLink(location.hash, false);
   window.addEventListener("hashchange", () => openLink(location.hash, true));

@@ -1,7 +1,10 @@
 // Predict, then run: the program stops at the start of each append and
 // deletion until the learner has said what it will do (or skipped), then
-// the answer is checked against what the program wrote and did.
+// the answer is checked against what the program wrote and did. In step
+// mode, a question is asked inside the operation too (stop_questions.js),
+// at most one a pass, and checked against memory at its stop.
 import { hex } from "./step_model.js";
+import { questionAt, isRightAtStop } from "./stop_questions.js";
 import { isRight, whatItDid, whyItDid } from "./teach_model.js";
 
 // The marks where an operation starts: where its question is asked.
@@ -17,6 +20,9 @@ class RunQuestions {
     this.hops = 0;         // The walk's hops in this pass, since the question.
     this.asked = false;    // Whether this pass's question has been asked.
     this.question = null;  // The open question, or the answered one until the pass ends.
+    this.atStop = null;    // The question open at a stop of step mode: {question, resume}.
+    this.askedAtStop = false;  // Whether this pass has had a question at a stop.
+    this.lastAtStop = null;    // The kind of the last one asked: the next is of another kind.
   }
 
   // Whether a question waits for its answer.
@@ -40,7 +46,7 @@ export class PredictView {
   }
 
   open() {
-    const { box, listingField, hopsField, submit, empty, skip } = this.elements;
+    const { box, listingField, hopsField, submit, empty, skip, stopAnswer } = this.elements;
     box.addEventListener("change", () => this.setPredicting(box.checked));
     submit.addEventListener("click", () => {
       const hops = hopsField.value.trim();
@@ -57,11 +63,17 @@ export class PredictView {
     }
     empty.addEventListener("click", () => this.answer(null));
     skip.addEventListener("click", () => this.answer(undefined));
-    // A deletion's question is answered by choosing a node in the drawing.
+    stopAnswer.addEventListener("click", (event) => {
+      const index = event.target.closest?.("button")?.dataset.choice;
+      if (index !== undefined && this.questions.atStop !== null) {
+        this.answer(this.questions.atStop.question.choices[Number(index)].value);
+      }
+    });
+    // A deletion's question, and one at a stop about where a pointer
+    // points, are answered by choosing a node in the drawing.
     const chooseNode = (event) => {
       const node = event.target.closest?.("g.node");
-      if (node !== null && node !== undefined && this.questions.open &&
-        this.questions.question.operation === "deleteFromHead") {
+      if (node !== null && node !== undefined && this.choosesNode()) {
         this.answer(Number(node.dataset.address));
       }
     };
@@ -97,6 +109,9 @@ export class PredictView {
     run.on("list", (list) => {
       if (list.read !== null) {
         this.check(questions, list, run.headings.forwardHeading);
+        // A pass with no question at a stop lets the next ask any kind.
+        questions.lastAtStop = questions.askedAtStop ? questions.lastAtStop : null;
+        questions.askedAtStop = false;
       }
     });
   }
@@ -106,7 +121,96 @@ export class PredictView {
   }
 
   holds() {
-    return this.questions?.open === true;
+    return this.questions?.open === true || (this.questions?.atStop ?? null) !== null;
+  }
+
+  // Whether the open question is answered by choosing a node in the drawing.
+  choosesNode() {
+    const { open, question, atStop } = this.questions;
+    return (open && question.operation === "deleteFromHead") || (atStop !== null && atStop.question.kind !== "field");
+  }
+
+  // A question inside the operation, at the stop `view` that step mode
+  // shows (see stop_questions.js): at most one a pass, of another kind than
+  // the last, but for a tail left dangling, which is always asked about.
+  // Returns a promise that resolves once it is answered or
+  // skipped, or null when none is asked.
+  askAtStop(view) {
+    const questions = this.questions;
+    if (!this.on || questions === null || questions.askedAtStop || questions.open || questions.atStop !== null) {
+      return null;
+    }
+    const question = questionAt(view);
+    if (question === null || (question.kind === questions.lastAtStop && !view.dangling.includes("tail"))) {
+      return null;
+    }
+    questions.askedAtStop = true;
+    questions.lastAtStop = question.kind;
+    return new Promise((resume) => {
+      questions.atStop = { question: { ...question, operation: view.operation }, resume };
+      this.showAtStop(questions.atStop.question);
+      this.session.check();
+    });
+  }
+
+  // Skips the question open at a stop, if one is.
+  skipAtStop() {
+    if ((this.questions?.atStop ?? null) !== null) {
+      this.answer(undefined);
+    }
+  }
+
+  showAtStop(question) {
+    const { question: element, text, appendAnswer, deleteAnswer, stopAnswer } = this.elements;
+    element.hidden = false;
+    appendAnswer.hidden = true;
+    deleteAnswer.hidden = true;
+    stopAnswer.hidden = false;
+    text.textContent = question.text;
+    stopAnswer.replaceChildren(...question.choices.map((choice, i) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.choice = String(i);
+      button.textContent = choice.label;
+      return button;
+    }));
+    if (question.kind !== "field") {
+      this.letNodesAnswer();
+    }
+    stopAnswer.querySelector("button")?.focus();
+  }
+
+  // The drawing's nodes answer the open question, by click or by key.
+  letNodesAnswer() {
+    this.svg.classList.add("choosing");
+    for (const node of this.svg.querySelectorAll("g.node")) {
+      node.setAttribute("tabindex", "0");
+      node.setAttribute("role", "button");
+      node.setAttribute("aria-label",
+        `The node at ${hex(Number(node.dataset.address))}, holding ${node.dataset.value}`);
+    }
+  }
+
+  // The answer to the question open at a stop: checked at once, against
+  // memory there; undefined skips it. The learner steps on.
+  answerAtStop(value) {
+    const questions = this.questions;
+    const { question, resume } = questions.atStop;
+    questions.atStop = null;
+    this.hide();
+    const { result, count } = this.elements;
+    let right;
+    if (value === undefined) {
+      result.textContent = "Skipped.";
+    } else {
+      right = isRightAtStop(question, value);
+      this.answered += 1;
+      this.right += right ? 1 : 0;
+      result.textContent = `${right ? "Right" : "Not this time"}: ${question.explain()}`;
+      count.textContent = `Right answers: ${this.right} of ${this.answered}.`;
+    }
+    resume();
+    return this.session.settled().then(() => right);
   }
 
   needsStops() {
@@ -131,10 +235,12 @@ export class PredictView {
   }
 
   show(question) {
-    const { question: element, text, appendAnswer, deleteAnswer, listingField, hopsField, empty } = this.elements;
+    const { question: element, text, appendAnswer, deleteAnswer, stopAnswer, listingField, hopsField, empty } =
+      this.elements;
     element.hidden = false;
     appendAnswer.hidden = question.operation !== "addToTail";
     deleteAnswer.hidden = question.operation !== "deleteFromHead";
+    stopAnswer.hidden = true;
     listingField.value = "";
     hopsField.value = "";
     // The last answer's result stays until this one is checked: typed
@@ -145,13 +251,7 @@ export class PredictView {
       : "The program is about to delete the first node. Which node will head point at then? Choose it in the " +
         "drawing, or say the list will be empty.";
     if (question.operation === "deleteFromHead") {
-      this.svg.classList.add("choosing");
-      for (const node of this.svg.querySelectorAll("g.node")) {
-        node.setAttribute("tabindex", "0");
-        node.setAttribute("role", "button");
-        node.setAttribute("aria-label",
-          `The node at ${hex(Number(node.dataset.address))}, holding ${node.dataset.value}`);
-      }
+      this.letNodesAnswer();
     }
     // The question has the focus, so that it can be answered at once.
     (question.operation === "addToTail" ? listingField : empty).focus();
@@ -160,6 +260,7 @@ export class PredictView {
   // Takes the question away, and the drawing's nodes' part in answering it.
   hide() {
     this.elements.question.hidden = true;
+    this.elements.stopAnswer.replaceChildren();
     this.svg.classList.remove("choosing");
     for (const node of this.svg.querySelectorAll("g.node[tabindex]")) {
       node.removeAttribute("tabindex");
@@ -173,6 +274,9 @@ export class PredictView {
   // the pass, with whether the answer was right (undefined for a skip).
   answer(value) {
     const questions = this.questions;
+    if (questions.atStop !== null) {
+      return this.answerAtStop(value);
+    }
     if (!questions.open) {
       return Promise.reject(new Error("no question is open"));
     }
@@ -222,7 +326,7 @@ export class PredictView {
     this.on = on;
     this.elements.box.checked = on;
     this.session.tellStopping();
-    if (!on && this.questions.open) {
+    if (!on && (this.questions.open || this.questions.atStop !== null)) {
       this.answer(undefined);
     }
   }
@@ -230,7 +334,12 @@ export class PredictView {
   // The open question, for scripts, or null.
   current() {
     const questions = this.questions;
-    return questions.open
+    if ((questions?.atStop ?? null) !== null) {
+      const { question } = questions.atStop;
+      return { operation: question.operation, value: null, asks: [question.kind], text: question.text,
+        choices: question.choices.map((choice) => ({ ...choice })) };
+    }
+    return questions?.open
       ? { operation: questions.question.operation, value: questions.question.value, asks: [...questions.question.asks] }
       : null;
   }

@@ -8,7 +8,8 @@ export class StatusView {
   // `elements`: the status text, the progress bar, Start again, and the
   // terminal, whose focus Start again takes over when the run ends;
   // `stoppedAt()` says where step mode holds the program, or null (see
-  // StepView.whereStopped()).
+  // StepView.whereStopped()); `asking()` predict mode's open question, or
+  // null.
   constructor(elements) {
     this.elements = elements;
     this.runs = 0;
@@ -40,20 +41,47 @@ export class StatusView {
     }
   }
 
+  // What the program is doing, for scripts: {state, operation, step,
+  // steps}, state one of "typing", "stopped" (inside an operation, at its
+  // stop `step` of `steps`, or at the question predict mode asks before
+  // it), "waiting for a character" (after the input is over) or "ended".
+  stateOf(run) {
+    const at = (state, operation = null, step = null, steps = null) => ({ state, operation, step, steps });
+    if (!run.live) {
+      return at("ended");
+    }
+    const stopped = this.elements.stoppedAt();
+    if (stopped !== null) {
+      return at("stopped", stopped.operation, stopped.step, stopped.steps);
+    }
+    const asked = this.elements.asking();
+    if (asked !== null) {
+      return at("stopped", asked.operation, 1);
+    }
+    return this.inputOver(run) ? at("waiting for a character") : at("typing");
+  }
+
+  // Whether the input is over: the program waits for one more character.
+  inputOver(run) {
+    const read = run.list?.read;
+    return read?.role === "stop" || read?.kind === "endOfInput";
+  }
+
   waitingFor(run) {
     const stopped = this.elements.stoppedAt();
     if (stopped !== null) {
-      const { operation, number, shown, playing } = stopped;
+      const { operation, step, steps, shown, playing, asking } = stopped;
       if (playing) {
         // Said once, not at every step: the status line is a live region.
         return `Playing the steps of ${operation}: Space or Pause stops.`;
       }
-      const looking = shown === number ? "" : ` (showing its step ${format(shown)})`;
-      return `Stopped inside ${operation}, at its step ${format(number)}${looking}: ` +
-        "→ Step, ← Back, Space Play, F Finish.";
+      const of = steps === null ? "" : ` of ${format(steps)}`;
+      const looking = shown === null ? ""
+        : ` (showing ${shown.operation === operation ? "its" : `${shown.operation}'s`} step ${format(shown.step)})`;
+      return `Stopped inside ${operation}, at step ${format(step)}${of}${looking}: ` +
+        (asking ? "answer the question, or Skip it; F Finish." : "→ Step, ← Back, Space Play, F Finish.");
     }
-    const read = run.list?.read;
-    if (read?.role === "stop" || read?.kind === "endOfInput") {
+    if (this.inputOver(run)) {
       return "The input is over: the program waits for one more character, then ends.";
     }
     return RUNNING;

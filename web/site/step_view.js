@@ -4,14 +4,25 @@
 // and Step go through the stops of the pass kept so far; Play steps on a
 // timer; Finish lets the pass run to its end.
 import { sources } from "dlist-sources";
-import { showSource, readStop, window as windowOf, narrate, changedBy, operationOf, StopHistory } from "./step_model.js";
+import { showSource, readStop, window as windowOf, narrate, changedBy, operationOf, stopsIn, StopHistory }
+  from "./step_model.js";
 import { format } from "./teach_model.js";
 import { inTextField } from "./text_fields.js";
+
+// A screen where the lesson stands under the terminal (see dlist.css).
+const NARROW = "(max-width: 759px)";
 
 // The step controls' keys, and what each does.
 const STEP_KEYS = { ArrowRight: "step", ArrowLeft: "back", f: "finish", F: "finish", " ": "play" };
 
 const fileOf = (kind) => (kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
+
+// How many nodes the list at a stop has, counted along next from head.
+function lengthOf(snapshot) {
+  const head = snapshot.pointers.head;
+  const chain = snapshot.chains.find((nodes) => nodes[0].address === head);
+  return head === null || chain === undefined ? 0 : chain.filter((node) => !node.freed).length;
+}
 
 // Each source as step mode shows it, by its name.
 const shownSources = new Map();
@@ -32,6 +43,8 @@ class RunSteps {
     this.previousView = null;  // What that stop showed.
     this.freed = null;        // The node this operation freed, {address, value}, or null.
     this.known = { head: null, tail: null };  // The list's ends, as last seen.
+    this.operation = null;    // The operation stopped in: {name, first, steps}, its first stop's number and its stops.
+    this.asking = null;       // The answer awaited at the stop the program waits at, or null: Step and Back wait.
     this.history = new StopHistory();         // This pass's stops, as drawn, for Back.
     this.shown = 0;           // Which of them is shown; history.length: the live list.
   }
@@ -42,12 +55,15 @@ class RunSteps {
 }
 
 export class StepView {
-  // `elements`: the page's step controls, narration and code; `pane` the
-  // drawing pane; `session` the runs (session.js).
-  constructor(elements, pane, session) {
+  // `elements`: the page's step controls, narration and code, and the
+  // question box; `pane` the drawing pane; `session` the runs (session.js);
+  // `questions` what asks at a stop (PredictView: askAtStop(view), a
+  // promise of the answer or null, and skipAtStop()).
+  constructor(elements, pane, session, questions) {
     this.elements = elements;
     this.pane = pane;
     this.session = session;
+    this.questions = questions;
     this.on = false;            // Whether the passes stop inside the list's operations.
     this.listing = false;       // Whether they stop in the listing's walks too.
     this.fromPass = 1;          // The first pass they stop in; those before run through.
@@ -140,9 +156,27 @@ export class StepView {
     return new Promise((resolve) => {
       this.showStop(steps, record);
       steps.stopped = { resolve };
+      this.awaitAnswer(steps, this.questions.askAtStop(steps.previousView));
       this.updateControls();
       this.session.check();
       this.schedulePlay();
+    });
+  }
+
+  // While a question asked at the stop waits for its answer, Step and Back
+  // wait too, and Play pauses.
+  awaitAnswer(steps, asked) {
+    if (asked === null) {
+      return;
+    }
+    steps.asking = asked;
+    this.pause();
+    asked.then(() => {
+      if (steps.asking === asked) {
+        steps.asking = null;
+        this.updateControls();
+        this.session.check();
+      }
     });
   }
 
@@ -177,6 +211,11 @@ export class StepView {
     const file = fileOf(record.kind);
     const source = sourceOf(file);
     const line = source.codeAfter.get(record.line) ?? record.line;
+    const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the pass it is.
+    const operation = operationOf(record.kind);
+    if (steps.previousKind === null || operationOf(steps.previousKind) !== operation) {
+      steps.operation = { name: operation, first: number, steps: stopsIn(operation, lengthOf(snapshot)) };
+    }
     const view = {
       kind: record.kind,
       file,
@@ -184,7 +223,10 @@ export class StepView {
       // The line the narration tells of: the one about to run at the stop
       // before, in this pass.
       ran: previous !== null && previous.file === file ? previous.line : null,
-      number: steps.history.length + steps.history.dropped + 1,  // Which stop of the pass it is.
+      number,
+      operation,
+      step: number - steps.operation.first + 1,  // Which stop of the operation it is, and of how many.
+      steps: steps.operation.steps,
       code: (source.textOf.get(line) ?? "").trim(),
       pointers: snapshot.pointers,
       nodes: snapshot.chains.flat().filter((node) => !node.freed),
@@ -208,6 +250,7 @@ export class StepView {
     this.pane.svg.setAttribute("aria-label", `${view.narration} The line about to run: ${view.code}`);
     this.elements.narration.textContent = `${view.narration}${this.gapNote()}`;
     this.showSourceLine(view.file, view.line, view.ran);
+    this.keepLessonInView();
   }
 
   // Where the stop shown borders on the stops of a long pass that were not
@@ -252,6 +295,21 @@ export class StepView {
     }
     source.querySelector(`.line[data-line="${line}"]`)?.classList.add("current");
     this.keepLinesInView();
+  }
+
+  // On a narrow screen, where the lesson stands under the terminal, scrolls
+  // the page to it when the drawing or the code (whose pane keeps the line
+  // about to run in view) is out of view.
+  keepLessonInView() {
+    if (!window.matchMedia(NARROW).matches) {
+      return;
+    }
+    const section = this.pane.svg.closest("section");
+    const top = section.getBoundingClientRect().top;
+    if (top < 0 || this.elements.source.getBoundingClientRect().bottom > window.innerHeight) {
+      const reduced = window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+      window.scrollBy({ top, behavior: reduced ? "auto" : "smooth" });
+    }
   }
 
   // Keeps the line about to run in view, scrolling the code pane alone.
@@ -302,6 +360,9 @@ export class StepView {
   // its next stop.
   step() {
     const steps = this.steps;
+    if (steps.asking !== null) {
+      return this.session.settled();
+    }
     if (steps.shown + 1 < steps.history.length) {
       steps.shown += 1;
       this.showView(steps.history.at(steps.shown));
@@ -314,7 +375,7 @@ export class StepView {
   // Back: the stop before the one shown, as it was drawn then.
   back() {
     const steps = this.steps;
-    if (steps.shown > 0 && steps.history.length > 0) {
+    if (steps.shown > 0 && steps.history.length > 0 && steps.asking === null) {
       steps.shown -= 1;
       this.showView(steps.history.at(steps.shown));
     }
@@ -325,6 +386,8 @@ export class StepView {
   // Finish: the rest of the pass runs without stopping.
   finishPass() {
     const steps = this.steps;
+    this.questions.skipAtStop();
+    steps.asking = null;
     steps.finishing = steps.stopped !== null;
     return this.goOn();
   }
@@ -384,7 +447,9 @@ export class StepView {
 
   tick() {
     const steps = this.steps;
-    if (steps.stopped !== null || steps.browsing) {
+    if (steps.asking !== null) {
+      this.pause();
+    } else if (steps.stopped !== null || steps.browsing) {
       this.playing.played = true;
       this.step();
     } else if (this.playing.played) {
@@ -418,8 +483,9 @@ export class StepView {
     const steps = this.steps;
     const { back, step, finish, play } = this.elements;
     const canStep = steps !== null && (steps.stopped !== null || steps.browsing);
-    back.disabled = !this.on || steps === null || steps.shown === 0 || steps.history.length === 0;
-    step.disabled = !this.on || !canStep;
+    const asking = steps !== null && steps.asking !== null;
+    back.disabled = !this.on || steps === null || steps.shown === 0 || steps.history.length === 0 || asking;
+    step.disabled = !this.on || !canStep || asking;
     finish.disabled = !this.on || !canStep;
     play.disabled = !this.on || steps === null || !steps.run.live;
     play.textContent = this.playing === null ? "Play" : "Pause";
@@ -439,8 +505,8 @@ export class StepView {
       return;
     }
     const target = event.target;
-    if (this.typing(target)) {
-      return;
+    if (this.typing(target) || this.elements.question.contains(target)) {
+      return;  // A question's buttons and fields keep their keys.
     }
     if (target.closest?.("button, input, select") && !this.holds() && !this.steps?.browsing) {
       if (target === this.elements.speed && action !== "play" && action !== "finish") {
@@ -467,16 +533,19 @@ export class StepView {
   }
 
   // Where the program is stopped, for the status line, or null when it is
-  // not: {operation, number, shown, playing}, the stop it waits at and the
-  // one shown, each counted from the pass's first, and whether Play steps.
+  // not: {operation, step, steps, shown, playing}, the operation, which of
+  // its stops the program waits at and of how many, the stop shown ({operation,
+  // step}, or null when it is that one), and whether Play steps.
   whereStopped() {
     const steps = this.steps;
     if (steps === null || steps.stopped === null || steps.previousView === null) {
       return null;
     }
-    const shown = steps.browsing ? steps.history.at(steps.shown).number : steps.previousView.number;
-    return { operation: operationOf(steps.previousView.kind), number: steps.previousView.number, shown,
-      playing: this.playing !== null };
+    const { operation, step, steps: count } = steps.previousView;
+    const view = steps.browsing ? steps.history.at(steps.shown) : steps.previousView;
+    return { operation, step, steps: count,
+      shown: view === steps.previousView ? null : { operation: view.operation, step: view.step },
+      playing: this.playing !== null, asking: steps.asking !== null };
   }
 
   // The stop shown, for scripts, or null when the live list is.
@@ -488,7 +557,7 @@ export class StepView {
     const view = steps.history.at(steps.shown);
     return {
       line: view.line, code: view.code, file: view.file, kind: view.kind, narration: view.narration,
-      ran: view.ran, number: view.number,
+      ran: view.ran, number: view.number, operation: view.operation, step: view.step, steps: view.steps,
       pointers: { ...view.pointers }, nodes: view.nodes.map((node) => ({ ...node })),
       freed: view.freed, dangling: [...view.dangling], changed: view.changed,
     };

@@ -92,7 +92,7 @@ const CODE = {
   makeFirstNode: "Node* const node = new Node{value, head, nullptr};", checkOldHead: "if (head != nullptr) {",
   setTailToNew: "tail = node;", setHeadToNew: "head = node;", addToHeadReturns: "}",
   makeLastNode: "Node* const node = new Node{value, nullptr, nullptr};", walkStart: "Node* last = head;",
-  walkHop: "last = last->next;", linkLastToNew: "last->next = node;", linkNewToLast: "node->prev = last;",
+  walkTest: "while (last->next != nullptr) {", walkHop: "last = last->next;", linkLastToNew: "last->next = node;", linkNewToLast: "node->prev = last;",
   setTail: "tail = node;", addToTailReturns: "}",
   checkHeadToDelete: "if (head == nullptr) {", nothingToDelete: "return;", takeSecond: "Node* const second = head->next;",
   checkSecond: "if (second != nullptr) {", clearSecondsPrev: "second->prev = nullptr;", freeFirst: "delete head;",
@@ -107,12 +107,18 @@ describe("appending, stopped at every step", () => {
       const expected = length === 0
         ? ["checkHead", "handOverToAddToHead", "makeFirstNode", "checkOldHead", "setTailToNew", "setHeadToNew",
           "addToHeadReturns"]
-        : ["checkHead", "makeLastNode", "walkStart", ...Array(length - 1).fill("walkHop"), "linkLastToNew",
-          "linkNewToLast", "setTail", "addToTailReturns"];
+        : ["checkHead", "makeLastNode", "walkStart", ...Array(length - 1).fill(["walkTest", "walkHop"]).flat(),
+          "walkTest", "linkLastToNew", "linkNewToLast", "setTail", "addToTailReturns"];
       assert.deepEqual(kinds, expected);
       for (const stop of stops) {
         assert.equal(stop.code, CODE[stop.kind], stop.kind);
       }
+      // Each stop is counted within its operation, against the stops the
+      // operation really made (addToTail hands an empty list to addToHead).
+      const counted = stops.map((stop) => [stop.operation, stop.step, stop.steps]);
+      const ownStops = length === 0 ? 2 : stops.length;
+      assert.deepEqual(counted.slice(0, ownStops), stops.slice(0, ownStops).map((_, i) => ["addToTail", i + 1, ownStops]));
+      assert.deepEqual(counted.slice(ownStops), stops.slice(ownStops).map((_, i) => ["addToHead", i + 1, 5]));
       checkEveryStop(stops);
 
       const first = stops[0];
@@ -128,6 +134,12 @@ describe("appending, stopped at every step", () => {
         const cursor = stops.filter((stop) => stop.kind === "walkHop" || stop.kind === "linkLastToNew")
           .map((stop) => stop.pointers.last);
         assert.deepEqual(cursor, old);
+        // The loop's test at every node last meets, the last node's, which
+        // ends the walk, included.
+        const tests = stops.filter((stop) => stop.kind === "walkTest");
+        assert.deepEqual(tests.map((stop) => stop.pointers.last), old);
+        assert.match(stops[stops.indexOf(tests.at(-1)) + 1].narration,
+          /^last->next is null: last is at the last node, -?\d+ \(0x[0-9a-f]+\), and the walk ends\.$/);
         const linked = stops.find((stop) => stop.kind === "linkNewToLast");
         assert.equal(linked.changed, "last->next");
         assert.equal(linked.nodes.find((node) => node.address === old.at(-1)).next, created);
@@ -436,16 +448,29 @@ describe("the listing's walks", () => {
     await page.evaluate(() => window.dlist.steppingListing(true));
     await type(page, "4\n");
     const stops = (await stopsOfThePass(page)).filter((stop) => stop.kind.startsWith("listing"));
-    assert.deepEqual(stops.map((stop) => stop.kind), ["listingForwardStart", "listingForwardHop",
-      "listingForwardHop", "listingForwardHop", "listingForwardEnd", "listingBackwardStart", "listingBackwardHop",
-      "listingBackwardHop", "listingBackwardHop", "listingBackwardEnd"]);
-    const values = (stop) => stop.nodes.find((node) => node.address === stop.pointers.node).value;
-    assert.deepEqual(stops.map(values), [1, 1, 2, 3, 4, 4, 4, 3, 2, 1]);
-    for (const stop of stops) {
+    // At each node the loop's test, then its value written and the hop;
+    // at the last one the test that ends the walk.
+    const walk = (direction) => [...Array(3).fill([`listing${direction}Test`, `listing${direction}Write`,
+      `listing${direction}Hop`]).flat(), `listing${direction}Test`, `listing${direction}End`];
+    assert.deepEqual(stops.map((stop) => stop.kind), ["listingForwardStart", ...walk("Forward"), ...walk("Backward")]);
+    const values = (stop) => stop.nodes.find((node) => node.address === stop.pointers.node)?.value;
+    assert.deepEqual(stops.map(values), [undefined, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 4, 3, 3, 3, 2, 2, 2, 1, 1]);
+    // The code shown is a plain walk, and the code that ran.
+    assert.deepEqual([...new Set(stops.map((stop) => stop.code))], ["const Node* node = head;",
+      "while (node->next != nullptr) {", "out << node->value << \", \";", "node = node->next;",
+      "out << node->value << '\\n' << std::flush;", "while (node->prev != nullptr) {", "node = node->prev;"]);
+    for (const [i, stop] of stops.entries()) {
       assert.equal(stop.file, "src/core/listing.cpp");
       assert.ok(stop.pointers.head !== null && stop.pointers.tail !== null, "the list's ends are known");
+      assert.deepEqual([stop.operation, stop.step, stop.steps], ["the listing", i + 1, stops.length]);
     }
-    assert.match(stops[4].narration, /Its next is null: it is the last node\.$/);
+    assert.match(stops[2].narration, /^node->next is not null: 2 \(0x[0-9a-f]+\) follows\.$/);
+    assert.match(stops[11].narration, /^node->next is null: 4 \(0x[0-9a-f]+\) is the last node, and the forward walk ends\. Its value ends the forward line\.$/);
+    // What the walk wrote is the listing, as the console writes it.
+    const output = await read(page, "output");
+    assert.ok(output.includes("---List looking from the head-------\n1, 2, 3, 4\n" +
+      "---List looking from the tail-------\n4, 3, 2, 1\n"), output.slice(-400));
+    assert.ok(native("1 2 3\n4\n").output.startsWith(output), "the console wrote the same");
     await done(page);
   });
 });
@@ -455,7 +480,7 @@ describe("a long list", () => {
     const values = Array.from({ length: 1000 }, (_, i) => i + 1);
     const page = await openWith(values);
     await type(page, "1001\n");
-    for (let i = 0; i < 12; ++i) {
+    for (let i = 0; i < 22; ++i) {
       await page.evaluate(() => window.dlist.step());
     }
     const stop = await read(page, "current");
@@ -584,10 +609,14 @@ describe("the controls", () => {
       await page.evaluate(() => window.dlist.step());
     }
     await page.evaluate(() => window.dlist.step());
+    // After the hop, the loop's test again: the line that ran and the line
+    // about to run are each marked.
     const stop = await read(page, "current");
-    assert.equal(stop.kind, "walkHop");
+    assert.equal(stop.kind, "walkTest");
     assert.match(await page.locator("#narration").textContent(), /^last moves to the next node: 7 \(0x[0-9a-f]+\)\.$/);
-    assert.equal(await page.locator("#source .line.current").textContent(), `${stop.line}        last = last->next;\n`);
+    assert.equal(await page.locator("#source .line.current").textContent(),
+      `${stop.line}    while (last->next != nullptr) {\n`);
+    assert.equal(await page.locator("#source .line.ran").textContent(), `${stop.ran}        last = last->next;\n`);
     assert.equal(await page.locator("#drawing text.field.next").count(), 4);
     const top = await page.locator("#drawing-section").boundingBox();
     const bottom = await page.locator("#source").boundingBox();
@@ -621,13 +650,14 @@ describe("a lesson on one screen", () => {
       await settle(page);
       kinds.push((await read(page, "current")).kind);
     }
-    assert.deepEqual(kinds, ["checkHead", "makeLastNode", "walkStart", "walkHop"]);
+    assert.deepEqual(kinds, ["checkHead", "makeLastNode", "walkStart", "walkTest"]);
     assert.match(await page.locator("#status").textContent(),
-      /^Stopped inside addToTail, at its step 4: → Step, ← Back, Space Play, F Finish\.$/);
+      /^Stopped inside addToTail, at step 4 of 12: → Step, ← Back, Space Play, F Finish\.$/);
+    assert.deepEqual(await read(page, "status"), { state: "stopped", operation: "addToTail", step: 4, steps: 12 });
     await page.keyboard.press("ArrowLeft");
     await settle(page);
     assert.equal((await read(page, "current")).kind, "walkStart");
-    assert.match(await page.locator("#status").textContent(), /^Stopped inside addToTail, at its step 4 \(showing its step 3\)/);
+    assert.match(await page.locator("#status").textContent(), /^Stopped inside addToTail, at step 4 of 12 \(showing its step 3\)/);
     await page.keyboard.press("f");
     await settle(page);
     assert.equal(await read(page, "current"), null);
@@ -713,7 +743,7 @@ describe("a lesson on one screen", () => {
     const page = await openWith([10, 20, 30, 40, 50]);
     await page.click("#step-fields");
     await type(page, "60\n");
-    for (let i = 0; i < 6; ++i) {
+    for (let i = 0; i < 10; ++i) {
       await page.evaluate(() => window.dlist.step());
     }
     assert.equal((await read(page, "current")).kind, "walkHop");
@@ -762,6 +792,59 @@ describe("a lesson on one screen", () => {
     }));
     await done(page);
   });
+
+  const screens = [
+    { width: 1280, height: 720, present: true }, { width: 1440, height: 900, present: true },
+    { width: 1920, height: 1080, present: true }, { width: 1440, height: 900, present: false },
+    { width: 390, height: 844, present: false },
+  ];
+  // On a screen as wide as a laptop's, a hop of the walk in a list of two
+  // with all four pointers; on a phone, one of five, whose pane keeps the
+  // action, last, in view (the new node, drawn apart, is panned to later).
+  for (const { width, height, present } of screens) {
+    const phone = width < 760;
+    test(`at ${width} × ${height}${present ? " in presentation size" : ""}, a stop's line, narration, controls and ` +
+      `${phone ? "last" : "pointers"} are all in view`, async () => {
+      const context = await started.browser.newContext({ viewport: { width, height } });
+      const page = await open(context, started.server.url);
+      await type(page, phone ? "10 20 30 40 50\n" : "10 20\n");
+      await page.evaluate((on) => window.dlist.presenting(on), present);
+      await page.evaluate(() => window.dlist.stepping(true));
+      await type(page, "60\n");
+      for (let i = 0; i < (phone ? 6 : 4); ++i) {
+        await page.evaluate(() => window.dlist.step());
+      }
+      assert.equal((await read(page, "current")).kind, "walkHop");
+      // Once the page (on a phone) and the drawing's pane have scrolled to
+      // the action.
+      const pointers = (phone ? ["last"] : ["head", "tail", "last", "node"])
+        .map((name) => `#drawing .pointer[data-name="${name}"]`);
+      const selectors = ["#drawing-pane", "#narration", ".step-controls", "#source .line.current", ...pointers];
+      await page.waitForFunction((all) => all.every((selector) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        const pane = document.getElementById("drawing-pane").getBoundingClientRect();
+        const inside = !selector.includes("pointer") || (box.left >= pane.left && box.right <= pane.right);
+        return inside && box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth;
+      }), selectors);
+      if (present) {
+        // The drawing's text at the scale it is drawn, and the code and the
+        // narration: none under 16 px.
+        const sizes = await page.evaluate(() => {
+          const svg = document.getElementById("drawing");
+          const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+          const px = (element) => parseFloat(getComputedStyle(element).fontSize);
+          return [...svg.querySelectorAll("g.node text")].map((text) => px(text) * scale)
+            .concat([document.getElementById("source"), document.getElementById("narration")].map(px));
+        });
+        assert.ok(Math.min(...sizes) >= 16, `text sizes ${sizes.map((size) => size.toFixed(1)).join(", ")}`);
+      }
+      if (SCREENSHOTS) {
+        await page.screenshot({ path: path.join(SCREENSHOTS, `lesson-${width}x${height}${present ? "-present" : ""}.png`) });
+      }
+      await done(page);
+      await context.close();
+    });
+  }
 
   test("embedded at 800 × 720: the lesson in view, and no key taken from the page around it until clicked", async () => {
     const context = await started.browser.newContext({ viewport: { width: 1000, height: 900 } });

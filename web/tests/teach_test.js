@@ -74,7 +74,7 @@ describe("replay links", () => {
     { name: "bad percent-encoding", fragment: "#input=%E0%A4%A", message: /not percent-encoded UTF-8/ },
     { name: "input just over 64 KiB", fragment: `#input=${"1".repeat(64 * 1024 + 1)}`,
       message: /65,537 bytes, more than the 64 KiB/ },
-    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is none of input=\.\.\., from=\.\.\., step, fields, listing, predict, big/ },
+    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is none of input=\.\.\., from=\.\.\., step, fields, walks, predict, present/ },
     { name: "markup as a key", fragment: "#<b>x</b>=1", message: /", which is none of input=/ },
   ];
   for (const c of hostile) {
@@ -321,6 +321,85 @@ describe("predict, then run", () => {
     assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 1 of 2.");
     await done(page);
   });
+
+  test("in step mode, a question inside the operation, checked against memory at its stop; Step waits for it",
+    async () => {
+      const page = await open(started.browser, started.server.url);
+      await type(page, "3 4\n");
+      await page.evaluate(() => window.dlist.predicting(true));
+      await page.evaluate(() => window.dlist.stepping(true));
+      // Steps on, past the pass's own question, until one is asked at a stop.
+      const untilAsked = async () => {
+        for (let steps = 0; steps < 100; ++steps) {
+          const question = await read(page, "question");
+          if (["pointer", "field", "tail"].includes(question?.asks[0])) {
+            return question;
+          }
+          await (question === null ? page.evaluate(() => window.dlist.step()) : page.click("#answer-skip"));
+          await settle(page);
+        }
+        throw new Error("no question was asked at a stop");
+      };
+      await type(page, "5\n");
+      const where = await untilAsked();
+      assert.deepEqual(where.asks, ["pointer"]);
+      const atHop = await read(page, "current");
+      assert.equal(atHop.kind, "walkHop");
+      assert.match(await page.locator("#status").textContent(), /answer the question, or Skip it/);
+      assert.deepEqual(await read(page, "status"), { state: "stopped", operation: "addToTail", step: 5, steps: 10 });
+      // The step keys are the question's buttons' while it is open, and
+      // the program does not step on.
+      assert.equal(await page.evaluate(() => document.activeElement.closest("#stop-answer") !== null), true);
+      await page.keyboard.press("ArrowRight");
+      assert.equal(await page.locator("#step-next").isDisabled(), true);
+      assert.equal((await read(page, "current")).number, atHop.number);
+      // The first choice is last's own node, 3: not where it goes.
+      await page.keyboard.press("Enter");
+      await settle(page);
+      assert.match(await page.locator("#predict-result").textContent(), /^Not this time: last = last->next; copies the next field of 3 \(0x[0-9a-f]+\), which holds 0x[0-9a-f]+: last will point at 4 \(0x[0-9a-f]+\)\.$/);
+      await page.evaluate(() => window.dlist.step());
+      const next = atHop.nodes.find((node) => node.address === atHop.pointers.last).next;
+      assert.equal((await read(page, "current")).pointers.last, next, "the answer was memory's");
+      await page.evaluate(() => window.dlist.finish());
+      // The next pass asks of another kind: which field changes. tail and
+      // last name one node there, so tail->next is last->next.
+      await type(page, "6\n");
+      assert.deepEqual((await untilAsked()).asks, ["field"]);
+      assert.equal((await read(page, "current")).kind, "linkLastToNew");
+      assert.equal(await page.evaluate(() => window.dlist.answer("tail->next")), true);
+      assert.match(await page.locator("#predict-result").textContent(), /^Right: last->next is the next field of 5 \(0x[0-9a-f]+\): it holds null now, and the line stores 0x[0-9a-f]+ there\.$/);
+      await page.evaluate(() => window.dlist.finish());
+      assert.equal(await read(page, "output"),
+        native("3 4\n5\n6\n").output.split("......").slice(0, 5).join("......") + "......");
+      // Deleting the only node: what tail holds once that node is freed.
+      await page.evaluate(() => window.dlist.restart());
+      await type(page, "8\n");
+      assert.deepEqual((await untilAsked()).asks, ["tail"]);
+      assert.equal(await page.evaluate(() => window.dlist.answer(null)), true);
+      assert.match(await page.locator("#predict-result").textContent(), /^Right: tail holds null: the list was empty\./);
+      await page.evaluate(() => window.dlist.finish());
+      // Asked again, though it was the last kind asked: the moment that
+      // tells why deleteFromHead clears tail.
+      await type(page, "-2\n");
+      assert.deepEqual((await untilAsked()).asks, ["tail"]);
+      const dangling = await read(page, "current");
+      assert.ok(dangling.dangling.includes("tail"), dangling.kind);
+      assert.equal(await page.evaluate((tail) => window.dlist.answer(tail), dangling.pointers.tail), true);
+      assert.match(await page.locator("#predict-result").textContent(), /^Right: tail holds 0x[0-9a-f]+, the address of the node just freed: it dangles/);
+      // Finish with a question open skips it; the passes ran as the console's.
+      // (Appending 9 asks of tail again, the last kind asked: not asked.
+      // After a pass with none, any kind is asked.)
+      await page.evaluate(() => window.dlist.finish());
+      await type(page, "9\n10\n");
+      assert.deepEqual((await untilAsked()).asks, ["field"]);
+      await page.evaluate(() => window.dlist.finish());
+      assert.equal(await read(page, "question"), null);
+      assert.equal(await page.locator("#predict-result").textContent(), "Skipped.");
+      await settle(page);
+      assert.equal(await read(page, "output"),
+        native("8\n-2\n9\n10\n").output.split("......").slice(0, 5).join("......") + "......");
+      await done(page);
+    });
 
   test("starting again while a deletion's question is open leaves no node to choose", async () => {
     const page = await open(started.browser, started.server.url);
