@@ -733,9 +733,14 @@ describe("a lesson on one screen", () => {
     await page.evaluate(() => window.dlist.stepping(false));
     assert.deepEqual(await left(), { narration: "", marked: 0 });
     assert.equal(await page.locator("#status").textContent(), "Running: type numbers and press Enter.");
+    const nothing = { operation: null, step: null, steps: null };
+    assert.deepEqual(await read(page, "status"), { state: "typing", ...nothing });
     await type(page, "-1\n");
     assert.equal(await page.locator("#status").textContent(),
       "The input is over: the program waits for one more character, then ends.");
+    assert.deepEqual(await read(page, "status"), { state: "waiting for a character", ...nothing });
+    await type(page, "x\n");
+    assert.deepEqual(await read(page, "status"), { state: "ended", ...nothing });
     await done(page);
   });
 
