@@ -78,6 +78,17 @@ std::string statementOf(At at)
         {At::checkEmpty, "if (head == nullptr) {"},
         {At::clearTail, "tail = nullptr;"},
         {At::deleteFromHeadReturns, "}"},
+        {At::checkHeadToDeleteLast, "if (head == nullptr) {"},
+        {At::nothingToDeleteLast, "return;"},
+        {At::checkOnlyNode, "if (head->next == nullptr) {"},
+        {At::handOverToDeleteFromHead, "deleteFromHead();"},
+        {At::walkToNextToLastStart, "Node* nextToLast = head;"},
+        {At::walkToNextToLastTest, "while (nextToLast->next->next != nullptr) {"},
+        {At::walkToNextToLastHop, "nextToLast = nextToLast->next;"},
+        {At::freeLast, "delete nextToLast->next;"},
+        {At::clearNextToLastsNext, "nextToLast->next = nullptr;"},
+        {At::setTailToNextToLast, "tail = nextToLast;"},
+        {At::deleteFromTailReturns, "}"},
         {At::listingForwardStart, "const Node* node = head;"},
         {At::listingForwardTest, "while (node->next != nullptr) {"},
         {At::listingForwardWrite, "out << node->value << \", \";"},
@@ -256,6 +267,39 @@ std::vector<Expected> deleteFromHeadStops(const std::vector<const Node*>& before
     return stops;
 }
 
+std::vector<Expected> deleteFromTailStops(const std::vector<const Node*>& before)
+{
+    if (before.empty()) {
+        return {
+            {At::checkHeadToDeleteLast, nullptr, nullptr, {}, {}}, {At::nothingToDeleteLast, nullptr, nullptr, {}, {}}};
+    }
+    const Node* const head = before.front();
+    const Node* const tail = before.back();
+    std::vector<Expected> stops = {
+        {At::checkHeadToDeleteLast, head, tail, {}, {}}, {At::checkOnlyNode, head, tail, {}, {}}};
+    if (before.size() == 1) {
+        stops.push_back({At::handOverToDeleteFromHead, head, tail, {}, {}});
+        const std::vector<Expected> handedOver = deleteFromHeadStops(before);
+        stops.insert(stops.end(), handedOver.begin(), handedOver.end());
+        return stops;
+    }
+    stops.push_back({At::walkToNextToLastStart, head, tail, {}, {}});
+    // The loop's test at every node but the last, and a hop after each but
+    // the next-to-last one.
+    for (std::size_t at = 0; at + 2 < before.size(); ++at) {
+        stops.push_back({At::walkToNextToLastTest, head, tail, {{"nextToLast", before[at]}}, {}});
+        stops.push_back({At::walkToNextToLastHop, head, tail, {{"nextToLast", before[at]}}, {}});
+    }
+    const Node* const nextToLast = before[before.size() - 2];
+    const Pointers atTheEnd = {{"nextToLast", nextToLast}};
+    stops.push_back({At::walkToNextToLastTest, head, tail, atTheEnd, {}});
+    stops.push_back({At::freeLast, head, tail, atTheEnd, {}});
+    stops.push_back({At::clearNextToLastsNext, head, tail, atTheEnd, {}});
+    stops.push_back({At::setTailToNextToLast, head, tail, atTheEnd, {}});
+    stops.push_back({At::deleteFromTailReturns, head, nextToLast, atTheEnd, {}});
+    return stops;
+}
+
 // The listing's walks, which know neither end of the list: forwards from
 // the first node, then backwards from the last, where the first ended; at
 // each node the loop's test, and before each hop the value written.
@@ -364,6 +408,12 @@ TEST_P(StepsTest, DeleteFromHeadStopsUntilTheSecondNodeIsHead)
 {
     list_.deleteFromHead();
     expectStops(deleteFromHeadStops(before_));
+}
+
+TEST_P(StepsTest, DeleteFromTailWalksToTheNextToLastNode)
+{
+    list_.deleteFromTail();
+    expectStops(deleteFromTailStops(before_));
 }
 
 TEST_P(StepsTest, ListingWalksForwardsThenBackwards)

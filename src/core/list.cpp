@@ -85,20 +85,32 @@ void List::deleteFromHead() noexcept
 
 void List::deleteFromTail() noexcept
 {
+    DLIST_STEP(checkHeadToDeleteLast);
     if (head == nullptr) {
+        DLIST_STEP(nothingToDeleteLast);
         return;
     }
+    DLIST_STEP(checkOnlyNode);
     if (head->next == nullptr) {
+        DLIST_STEP(handOverToDeleteFromHead);
         deleteFromHead();
         return;
     }
+    DLIST_STEP(walkToNextToLastStart);
     Node* nextToLast = head;
+    DLIST_STEP(walkToNextToLastTest, nextToLast);
     while (nextToLast->next->next != nullptr) {
+        DLIST_STEP(walkToNextToLastHop, nextToLast);
         nextToLast = nextToLast->next;
+        DLIST_STEP(walkToNextToLastTest, nextToLast);
     }
+    DLIST_STEP(freeLast, nextToLast);
     delete nextToLast->next;  // NOLINT(cppcoreguidelines-owning-memory): as in deleteFromHead().
+    DLIST_STEP(clearNextToLastsNext, nextToLast);
     nextToLast->next = nullptr;
+    DLIST_STEP(setTailToNextToLast, nextToLast);
     tail = nextToLast;
+    DLIST_STEP(deleteFromTailReturns, nextToLast);
 }
 
 void List::print(std::ostream& out) const

@@ -56,6 +56,17 @@
     X(checkEmpty)                                                                                                      \
     X(clearTail)                                                                                                       \
     X(deleteFromHeadReturns)                                                                                           \
+    X(checkHeadToDeleteLast)                                                                                           \
+    X(nothingToDeleteLast)                                                                                             \
+    X(checkOnlyNode)                                                                                                   \
+    X(handOverToDeleteFromHead)                                                                                        \
+    X(walkToNextToLastStart)                                                                                           \
+    X(walkToNextToLastTest)                                                                                            \
+    X(walkToNextToLastHop)                                                                                             \
+    X(freeLast)                                                                                                        \
+    X(clearNextToLastsNext)                                                                                            \
+    X(setTailToNextToLast)                                                                                             \
+    X(deleteFromTailReturns)                                                                                           \
     X(listingForwardStart)                                                                                             \
     X(listingForwardTest)                                                                                              \
     X(listingForwardWrite)                                                                                             \

@@ -190,6 +190,8 @@ const CHANGES = {
   makeLastNode: "node", walkStart: "last", walkHop: "last", linkLastToNew: "last->next",
   linkNewToLast: "node->prev", setTail: "tail", takeSecond: "second", clearSecondsPrev: "second->prev",
   moveHead: "head", clearTail: "tail",
+  walkToNextToLastStart: "nextToLast", walkToNextToLastHop: "nextToLast", clearNextToLastsNext: "nextToLast->next",
+  setTailToNextToLast: "tail",
   listingForwardStart: "node", listingForwardHop: "node", listingBackwardHop: "node",
 };
 
@@ -200,6 +202,9 @@ const OPERATIONS = {
     "linkNewToLast", "setTail", "addToTailReturns"],
   deleteFromHead: ["checkHeadToDelete", "nothingToDelete", "takeSecond", "checkSecond", "clearSecondsPrev", "freeFirst",
     "moveHead", "checkEmpty", "clearTail", "deleteFromHeadReturns"],
+  deleteFromTail: ["checkHeadToDeleteLast", "nothingToDeleteLast", "checkOnlyNode", "handOverToDeleteFromHead",
+    "walkToNextToLastStart", "walkToNextToLastTest", "walkToNextToLastHop", "freeLast", "clearNextToLastsNext",
+    "setTailToNextToLast", "deleteFromTailReturns"],
   "the listing": ["listingForwardStart", "listingForwardTest", "listingForwardWrite", "listingForwardHop",
     "listingForwardEnd", "listingBackwardTest", "listingBackwardWrite", "listingBackwardHop", "listingBackwardEnd"],
 };
@@ -217,10 +222,22 @@ function stopsIn(operation, length) {
     case "addToHead": return 5;
     case "addToTail": return length === 0 ? 2 : 2 * length + 6;
     case "deleteFromHead": return length === 0 ? 2 : 8;
+    case "deleteFromTail": return length < 2 ? [2, 3][length] : 2 * length + 4;
     case "the listing": return length === 0 ? 0 : 6 * length - 1;
     default: return null;
   }
 }
+
+// The statements that free a node, and where the node they free is, as
+// the stop before them shows it.
+const FREES = {
+  freeFirst: (view) => view.pointers.head,
+  freeLast: (view) => view.nodes.find((node) => node.address === view.pointers.nextToLast)?.next ?? null,
+};
+
+// The address of the node the statement at a stop of `kind` frees, read
+// from `view`, the stop as shown; undefined where it frees none.
+const freedBy = (kind, view) => FREES[kind]?.(view);
 
 // The address of the node that follows `address` along `link` ("next" or
 // "prev"), or null.
@@ -265,6 +282,23 @@ const SENTENCES = {
   checkEmpty: ({ pointers }) => (pointers.head === null ? "head is null: the list is empty, and tail must go too."
     : "head is not null: tail stays where it is."),
   clearTail: () => "tail is set to null as well.",
+  checkHeadToDeleteLast: ({ at, pointers }) => (pointers.head === null ? "head is null: there is no node to delete."
+    : `head is not null: the first node is ${at(pointers.head)}.`),
+  checkOnlyNode: ({ pointers, nodes }) => (following(nodes, pointers.head, "next") === null
+    ? "head->next is null: the first node is the only one."
+    : "head->next is not null: there are two nodes or more, so the walk looks for the next-to-last one."),
+  handOverToDeleteFromHead: () => "The list has one node: deleteFromTail hands over to deleteFromHead.",
+  walkToNextToLastStart: ({ at, pointers }) => `The walk starts at head: nextToLast points at ${at(pointers.nextToLast)}.`,
+  walkToNextToLastTest: ({ at, pointers, nodes }) => {
+    const next = following(nodes, pointers.nextToLast, "next");
+    return following(nodes, next, "next") === null
+      ? `nextToLast->next->next is null: the node after ${at(pointers.nextToLast)} is the last, and the walk ends.`
+      : `nextToLast->next->next is not null: ${at(next)} is not the last node, so nextToLast hops on.`;
+  },
+  walkToNextToLastHop: ({ at, pointers }) => `nextToLast moves to the next node: ${at(pointers.nextToLast)}.`,
+  freeLast: ({ snapshot }) => `The last node, ${hex(snapshot.freed)}, is freed: its memory is the allocator's again.`,
+  clearNextToLastsNext: () => "The next-to-last node's next is now null: it is the last node.",
+  setTailToNextToLast: ({ at, pointers }) => `tail now points at ${at(pointers.nextToLast)}, the new last node.`,
   listingForwardStart: ({ at, pointers }) => `The forward walk starts at head: node is ${at(pointers.node)}.`,
   listingForwardTest: ({ at, pointers, nodes }) => {
     const next = following(nodes, pointers.node, "next");
@@ -299,6 +333,8 @@ const ENDS = {
   addToTailReturns: " addToTail returns.",
   deleteFromHeadReturns: " deleteFromHead returns.",
   nothingToDelete: " deleteFromHead returns.",
+  deleteFromTailReturns: " deleteFromTail returns.",
+  nothingToDeleteLast: " deleteFromTail returns.",
 };
 
 // Whether the page has words for a mark of `kind`: what its statement did,
@@ -325,7 +361,7 @@ function narrate(previous, snapshot) {
   }
   // A pointer still holding a freed node's address, once the statement that
   // freed it has been told of.
-  const dangling = previous === "freeFirst" ? [] : snapshot.dangling ?? [];
+  const dangling = previous in FREES ? [] : snapshot.dangling ?? [];
   const dangles = dangling.length === 0 ? ""
     : ` ${dangling.join(" and ")} still ${dangling.length === 1 ? "holds" : "hold"} the freed node's address: ` +
       `${dangling.length === 1 ? "it dangles" : "they dangle"}.`;
@@ -371,4 +407,4 @@ class StopHistory {
   }
 }
 
-export { showSource, readStop, window, narrate, changedBy, operationOf, stopsIn, tells, hex, StopHistory };
+export { showSource, readStop, window, narrate, changedBy, operationOf, stopsIn, freedBy, tells, hex, StopHistory };

@@ -4,7 +4,7 @@
 // and Step go through the stops of the pass kept so far; Play steps on a
 // timer; Finish lets the pass run to its end.
 import { sources } from "dlist-sources";
-import { showSource, readStop, window as windowOf, narrate, changedBy, operationOf, stopsIn, StopHistory }
+import { showSource, readStop, window as windowOf, narrate, changedBy, operationOf, stopsIn, freedBy, StopHistory }
   from "./step_model.js";
 import { format } from "./teach_model.js";
 import { inTextField } from "./text_fields.js";
@@ -194,10 +194,10 @@ export class StepView {
     if (steps.previousKind === null) {
       steps.freed = null;
     }
-    if (steps.previousKind === "freeFirst" && previous !== null) {
-      const address = previous.pointers.head;
-      const node = previous.nodes.find((n) => n.address === address);
-      steps.freed = { address, value: node?.value ?? 0 };
+    const freedNow = previous === null ? undefined : freedBy(steps.previousKind, previous);
+    if (freedNow !== undefined) {
+      const node = previous.nodes.find((n) => n.address === freedNow);
+      steps.freed = { address: freedNow, value: node?.value ?? 0 };
     }
     const snapshot = readStop(record,
       { word: (address) => memory[address >>> 2], layout: run.layout },
@@ -230,7 +230,7 @@ export class StepView {
       code: (source.textOf.get(line) ?? "").trim(),
       pointers: snapshot.pointers,
       nodes: snapshot.chains.flat().filter((node) => !node.freed),
-      freed: steps.previousKind === "freeFirst" ? snapshot.freed : null,
+      freed: freedNow === undefined ? null : snapshot.freed,
       dangling: snapshot.dangling,
       changed: changedBy(steps.previousKind),
       narration: narrate(steps.previousKind, snapshot),

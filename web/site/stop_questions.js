@@ -6,7 +6,11 @@ import { changedBy, hex } from "./step_model.js";
 
 // The statements that store an address in a node's field, and the pointer
 // whose address they store (null: nullptr).
-const STORES = { linkOldHeadBack: "node", linkLastToNew: "node", linkNewToLast: "last", clearSecondsPrev: null };
+const STORES = { linkOldHeadBack: "node", linkLastToNew: "node", linkNewToLast: "last", clearSecondsPrev: null,
+  clearNextToLastsNext: null };
+
+// The hops of a walk, and the pointer each moves along next.
+const HOPS = { walkHop: "last", walkToNextToLastHop: "nextToLast" };
 
 // The stops where tail is asked about, besides those where it dangles.
 const TAIL_STOPS = new Set(["setTailToNew", "setTail"]);
@@ -39,16 +43,17 @@ function places(view) {
 // address or null, or for a field, the code's name of it ("last->next").
 function questionAt(view) {
   const { kind, pointers } = view;
-  if (kind === "walkHop") {
-    const next = view.nodes.find((node) => node.address === pointers.last)?.next ?? null;
+  if (kind in HOPS) {
+    const cursor = HOPS[kind];
+    const next = view.nodes.find((node) => node.address === pointers[cursor])?.next ?? null;
     return {
       kind: "pointer",
-      text: "The line about to run is last = last->next;. Where will last point after it? Choose a node in the " +
+      text: `The line about to run is ${view.code} Where will ${cursor} point after it? Choose a node in the ` +
         "drawing, or null.",
       choices: places(view),
       answer: next,
-      explain: () => `last = last->next; copies the next field of ${nameOf(view, pointers.last)}, which holds ` +
-        `${hex(next)}: last will point at ${nameOf(view, next)}.`,
+      explain: () => `${view.code} copies the next field of ${nameOf(view, pointers[cursor])}, which holds ` +
+        `${hex(next)}: ${cursor} will point at ${nameOf(view, next)}.`,
     };
   }
   if (kind in STORES) {
@@ -79,8 +84,8 @@ function questionAt(view) {
     const tail = pointers.tail;
     let why;
     if (view.dangling.includes("tail")) {
-      why = `${hex(tail)}, the address of the node just freed: it dangles, which is why deleteFromHead sets it to ` +
-        "null before it returns.";
+      why = `${hex(tail)}, the address of the node just freed: it dangles, which is why ${view.operation} ` +
+        `${view.operation === "deleteFromTail" ? "moves it to the new last node" : "sets it to null"} before it returns.`;
     } else if (tail === null) {
       why = "null: the list was empty. The line about to run points it at the new node.";
     } else {

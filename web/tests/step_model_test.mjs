@@ -192,6 +192,25 @@ describe("what a stop tells", () => {
       says: "last->next is null: last is at the last node, 3 (0x30), and the walk ends.",
     },
     {
+      name: "the walk to the next-to-last node goes on while the node after it is not the last",
+      previous: "walkToNextToLastTest", kind: "walkToNextToLastHop", pointers: { nextToLast: 16 },
+      chain: [{ ...node(16, 1), next: 32 }, { ...node(32, 2), next: 48 }, node(48, 3)],
+      says: "nextToLast->next->next is not null: 2 (0x20) is not the last node, so nextToLast hops on.",
+    },
+    {
+      name: "and ends where it is",
+      previous: "walkToNextToLastTest", kind: "freeLast", pointers: { nextToLast: 32 },
+      chain: [{ ...node(32, 2), next: 48 }, node(48, 3)],
+      says: "nextToLast->next->next is null: the node after 2 (0x20) is the last, and the walk ends.",
+    },
+    {
+      name: "the last node freed: tail dangles until it moves",
+      previous: "clearNextToLastsNext", kind: "setTailToNextToLast", pointers: { nextToLast: 32, tail: 16 },
+      dangling: ["tail"],
+      says: "The next-to-last node's next is now null: it is the last node. tail still holds the freed node's " +
+        "address: it dangles.",
+    },
+    {
       name: "the empty list handed over",
       previous: "handOverToAddToHead", kind: "makeFirstNode", pointers: {},
       says: "The list is empty: addToTail hands the value over to addToHead.",
@@ -246,7 +265,7 @@ describe("what a stop tells", () => {
     const list = header.slice(header.indexOf("#define DLIST_STEP_KINDS(X)"), header.indexOf("namespace dlist"));
     const kinds = [...list.matchAll(/\bX\((\w+)\)/g)].map((match) => match[1]);
     assert.ok(kinds.length > 0, "no kinds found in steps.h");
-    const operations = new Set(["addToHead", "addToTail", "deleteFromHead", "the listing"]);
+    const operations = new Set(["addToHead", "addToTail", "deleteFromHead", "deleteFromTail", "the listing"]);
     for (const kind of kinds) {
       assert.ok(operations.has(operationOf(kind)), `${kind} is in no operation`);
       assert.ok(tells(kind), `${kind} has no words`);

@@ -12,7 +12,7 @@ const NODES = [
   { address: 0x30, value: 3, next: null, prev: 0x20 },
 ];
 const stop = (kind, pointers, more = {}) => ({ kind, pointers: { head: 0x10, tail: 0x30, ...pointers },
-  nodes: NODES, dangling: [], code: "", ...more });
+  nodes: NODES, dangling: [], code: "last = last->next;", operation: "deleteFromHead", ...more });
 
 describe("a question at a stop", () => {
   const cases = [
@@ -21,6 +21,12 @@ describe("a question at a stop", () => {
       view: stop("walkHop", { node: 0x40, last: 0x20 }),
       kind: "pointer", right: 0x30, wrong: [0x20, null],
       says: /^last = last->next; copies the next field of 2 \(0x20\), which holds 0x30: last will point at 3 \(0x30\)\.$/,
+    },
+    {
+      name: "a hop of the walk to the next-to-last node asks where nextToLast goes",
+      view: stop("walkToNextToLastHop", { nextToLast: 0x10 }, { code: "nextToLast = nextToLast->next;" }),
+      kind: "pointer", right: 0x20, wrong: [0x30],
+      says: /: nextToLast will point at 2 \(0x20\)\.$/,
     },
     {
       name: "the link to the new node asks which field changes",
