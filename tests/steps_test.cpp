@@ -440,6 +440,20 @@ TEST_P(StepsTest, ListingWalkedWritesTheBytesOfTheFastOne)
     EXPECT_NE(walked.str().find("-2147483648"), std::string::npos);
 }
 
+// A front end that wants no stops in the listing has it written the fast
+// way: no stop at all, the same bytes.
+TEST_P(StepsTest, ListingNotWantedIsWrittenTheFastWay)
+{
+    steps::setHook(&record, [](At at) { return at < At::listingForwardStart; });
+    std::ostringstream wantedNot;
+    list_.print(wantedNot);
+    EXPECT_TRUE(seen().empty());
+    steps::setHook(nullptr);
+    std::ostringstream fast;
+    list_.print(fast);
+    EXPECT_EQ(wantedNot.str(), fast.str());
+}
+
 TEST_P(StepsTest, NoStopsOnceTheHookIsRemoved)
 {
     steps::setHook(nullptr);

@@ -301,7 +301,8 @@ void Listing::write(std::ostream& out, const Node* head)
     if (head == nullptr) {
         return;
     }
-    if (steps::stopping()) {
+    // Asking costs a call to the front end: once a listing, not once a value.
+    if (steps::stopping(steps::At::listingForwardStart)) {
         writeByWalking(out, head);
         return;
     }

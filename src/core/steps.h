@@ -126,6 +126,10 @@ struct Stop {
 // What the marks call: it returns when the front end goes on.
 using Hook = void (*)(const Stop& stop);
 
+// Whether the front end stops at marks of a kind now, asked where a stop
+// would cost a slower way: the listing's (listing.cpp).
+using Wants = bool (*)(At at);
+
 // The hook registered now, or null.
 inline Hook& registered() noexcept
 {
@@ -133,17 +137,28 @@ inline Hook& registered() noexcept
     return hook;
 }
 
-// Makes the marks call `hook` from now on; with null, they call nothing.
-inline void setHook(Hook hook) noexcept
+// What the front end that registered the hook says it wants, or null: it
+// wants every kind.
+inline Wants& wanted() noexcept
 {
-    registered() = hook;
+    static Wants wants = nullptr;
+    return wants;
 }
 
-// Whether the marks call a hook now: then the listing walks in the code it
-// shows, rather than the fast way (listing.cpp).
-inline bool stopping() noexcept
+// Makes the marks call `hook` from now on, where `wants` (if given) wants
+// their kind; with null, they call nothing.
+inline void setHook(Hook hook, Wants wants = nullptr) noexcept
 {
-    return compiled && registered() != nullptr;
+    registered() = hook;
+    wanted() = wants;
+}
+
+// Whether the marks call a hook now, and it wants marks of the kind `at`:
+// then the listing walks in the code it shows, rather than the fast way
+// (listing.cpp).
+inline bool stopping(At at) noexcept
+{
+    return compiled && registered() != nullptr && (wanted() == nullptr || wanted()(at));
 }
 
 }  // namespace steps

@@ -76,10 +76,16 @@ void stopOnThePage(const steps::Stop& stop)
     });
 }
 
+// Whether the page stops at marks of the kind `at` now.
+bool pageWants(steps::At at)
+{
+    return pageStopsAt(steps::names.at(static_cast<std::size_t>(at))) != 0;
+}
+
 // Registers the hook while the page asks for the stops and a run may stop.
 void registerHook()
 {
-    steps::setHook(stepping && stopRoom != nullptr ? &stopOnThePage : nullptr);
+    steps::setHook(stepping && stopRoom != nullptr ? &stopOnThePage : nullptr, &pageWants);
 }
 
 }  // namespace
