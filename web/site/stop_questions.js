@@ -48,8 +48,8 @@ function questionAt(view) {
     const next = view.nodes.find((node) => node.address === pointers[cursor])?.next ?? null;
     return {
       kind: "pointer",
-      text: `The line about to run is ${view.code} Where will ${cursor} point after it? Choose a node in the ` +
-        "drawing, or null.",
+      text: `The line about to run is “${view.code}”. Where will ${cursor} point after it? Choose a node in ` +
+        "the drawing, or null.",
       choices: places(view),
       answer: next,
       explain: () => `${view.code} copies the next field of ${nameOf(view, pointers[cursor])}, which holds ` +
