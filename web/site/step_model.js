@@ -243,6 +243,16 @@ const freedBy = (kind, view) => FREES[kind]?.(view);
 // "prev"), or null.
 const following = (nodes, address, link) => nodes.get(address)?.[link] ?? null;
 
+// How a node is named: by its value, then its address; by its address
+// alone where it is not known (undefined).
+const nodeName = (node, address) => (node === undefined ? hex(address) : `${node.value} (${hex(address)})`);
+
+// Sentences that more than one kind of mark says.
+const checkHeadForDeletion = ({ at, pointers }) => (pointers.head === null
+  ? "head is null: there is no node to delete." : `head is not null: the first node is ${at(pointers.head)}.`);
+const valueWritten = ({ pointers, nodes }) => `node's value, ${nodes.get(pointers.node)?.value}, is written, ` +
+  'and ", " after it.';
+
 // What the statement at a mark of each kind did, in one sentence, told at
 // the stop after it: `at` names a node by its value, then its address;
 // `hex` gives an address alone.
@@ -268,8 +278,7 @@ const SENTENCES = {
   linkLastToNew: ({ pointers }) => `The last node's next now points at the new node, ${hex(pointers.node)}.`,
   linkNewToLast: ({ pointers }) => `The new node's prev now points back at the last node, ${hex(pointers.last)}.`,
   setTail: ({ pointers }) => `tail now points at the new node, ${hex(pointers.node)}.`,
-  checkHeadToDelete: ({ at, pointers }) => (pointers.head === null ? "head is null: there is no node to delete."
-    : `head is not null: the first node is ${at(pointers.head)}.`),
+  checkHeadToDelete: checkHeadForDeletion,
   takeSecond: ({ at, pointers }) => (pointers.second === null
     ? "second is the first node's next: null, there is no second node."
     : `second is the first node's next: ${at(pointers.second)}.`),
@@ -282,8 +291,7 @@ const SENTENCES = {
   checkEmpty: ({ pointers }) => (pointers.head === null ? "head is null: the list is empty, and tail must go too."
     : "head is not null: tail stays where it is."),
   clearTail: () => "tail is set to null as well.",
-  checkHeadToDeleteLast: ({ at, pointers }) => (pointers.head === null ? "head is null: there is no node to delete."
-    : `head is not null: the first node is ${at(pointers.head)}.`),
+  checkHeadToDeleteLast: checkHeadForDeletion,
   checkOnlyNode: ({ pointers, nodes }) => (following(nodes, pointers.head, "next") === null
     ? "head->next is null: the first node is the only one."
     : "head->next is not null: there are two nodes or more, so the walk looks for the next-to-last one."),
@@ -305,8 +313,7 @@ const SENTENCES = {
     return next === null ? `node->next is null: ${at(pointers.node)} is the last node, and the forward walk ends.`
       : `node->next is not null: ${at(next)} follows.`;
   },
-  listingForwardWrite: ({ pointers, nodes }) => `node's value, ${nodes.get(pointers.node)?.value}, is written, ` +
-    'and ", " after it.',
+  listingForwardWrite: valueWritten,
   listingForwardHop: ({ at, pointers }) => `node moves to the next node: ${at(pointers.node)}.`,
   listingForwardEnd: ({ at, pointers }) => "The last value and the line's end are written: the forward line is " +
     `done. The backward walk starts where it ended, at the last node, ${at(pointers.node)}.`,
@@ -315,8 +322,7 @@ const SENTENCES = {
     return prev === null ? `node->prev is null: ${at(pointers.node)} is the first node, and the backward walk ends.`
       : `node->prev is not null: ${at(prev)} comes before it.`;
   },
-  listingBackwardWrite: ({ pointers, nodes }) => `node's value, ${nodes.get(pointers.node)?.value}, is written, ` +
-    'and ", " after it.',
+  listingBackwardWrite: valueWritten,
   listingBackwardHop: ({ at, pointers }) => `node moves to the previous node: ${at(pointers.node)}.`,
 };
 
@@ -346,10 +352,7 @@ const tells = (kind) => kind in SENTENCES || kind in ENDS;
 function narrate(previous, snapshot) {
   const { kind, pointers } = snapshot;
   const nodes = new Map(snapshot.chains.flat().map((node) => [node.address, node]));
-  const at = (address) => {
-    const node = nodes.get(address);
-    return node === undefined ? hex(address) : `${node.value} (${hex(address)})`;
-  };
+  const at = (address) => nodeName(nodes.get(address), address);
   const said = (sayer) => SENTENCES[sayer]?.({ at, pointers, nodes, snapshot }) ?? "";
   let sentence;
   if (kind === "listingForwardStart") {
@@ -407,4 +410,4 @@ class StopHistory {
   }
 }
 
-export { showSource, readStop, window, narrate, changedBy, operationOf, stopsIn, freedBy, tells, hex, StopHistory };
+export { showSource, readStop, window, narrate, changedBy, operationOf, stopsIn, freedBy, tells, hex, nodeName, StopHistory };

@@ -2,7 +2,7 @@
 // at a stop, what the line about to run will do, or what a pointer holds
 // now, each checked against the program's memory at that stop. No page
 // state: a stop comes as step mode keeps it (see StepView.showStop()).
-import { changedBy, hex } from "./step_model.js";
+import { changedBy, hex, nodeName } from "./step_model.js";
 
 // The statements that store an address in a node's field, and the pointer
 // whose address they store (null: nullptr).
@@ -15,13 +15,16 @@ const HOPS = { walkHop: "last", walkToNextToLastHop: "nextToLast" };
 // The stops where tail is asked about, besides those where it dangles.
 const TAIL_STOPS = new Set(["setTailToNew", "setTail"]);
 
+// The node drawn at `view` at `address`, or undefined (a freed node's).
+const nodeAt = (view, address) => view.nodes.find((node) => node.address === address);
+
 // How a node is named: by value, then address; the freed one as such.
 function nameOf(view, address) {
   if (address === null) {
     return "null";
   }
-  const node = view.nodes.find((n) => n.address === address);
-  return node === undefined ? `the freed node (${hex(address)})` : `${node.value} (${hex(address)})`;
+  const node = nodeAt(view, address);
+  return node === undefined ? `the freed node (${hex(address)})` : nodeName(node, address);
 }
 
 // The nodes drawn at `view`, and any other address a pointer holds (a freed
@@ -37,7 +40,7 @@ function places(view) {
 }
 
 // The question to ask at the stop `view`, or null: {kind, text, choices,
-// answer, explain(right)}. `kind` is "pointer" (where will last point
+// answer, explain()}, and for a field matches(value). `kind` is "pointer" (where will last point
 // after this line?), "field" (which field changes next?) or "tail" (what
 // does tail hold now?); a choice is {label, value}, the value a node's
 // address or null, or for a field, the code's name of it ("last->next").
@@ -45,7 +48,7 @@ function questionAt(view) {
   const { kind, pointers } = view;
   if (kind in HOPS) {
     const cursor = HOPS[kind];
-    const next = view.nodes.find((node) => node.address === pointers[cursor])?.next ?? null;
+    const next = nodeAt(view, pointers[cursor])?.next ?? null;
     return {
       kind: "pointer",
       text: `The line about to run is “${view.code}”. Where will ${cursor} point after it? Choose a node in ` +
@@ -60,7 +63,7 @@ function questionAt(view) {
     const field = changedBy(kind);
     const [owner, link] = field.split("->");
     const stored = STORES[kind] === null ? null : pointers[STORES[kind]];
-    const held = view.nodes.find((node) => node.address === pointers[owner])?.[link] ?? null;
+    const held = nodeAt(view, pointers[owner])?.[link] ?? null;
     const choices = [];
     for (const name of Object.keys(pointers).filter((p) => pointers[p] !== null)) {
       choices.push({ label: `${name}->next`, value: `${name}->next` }, { label: `${name}->prev`, value: `${name}->prev` });
