@@ -423,6 +423,22 @@ TEST_P(StepsTest, ListingWalksForwardsThenBackwards)
     expectStops(listingStops(before_));
 }
 
+// The listing of `list` as it is written now.
+std::string listingOf(const List& list)
+{
+    std::ostringstream out;
+    list.print(out);
+    return out.str();
+}
+
+// The listing of `list` as it is written with no hook registered: the fast
+// way. The hook stays removed.
+std::string fastListingOf(const List& list)
+{
+    steps::setHook(nullptr);
+    return listingOf(list);
+}
+
 // The listing walked for a front end to show writes what the fast one
 // writes, the longest values and the ends of the range included.
 TEST_P(StepsTest, ListingWalkedWritesTheBytesOfTheFastOne)
@@ -430,14 +446,10 @@ TEST_P(StepsTest, ListingWalkedWritesTheBytesOfTheFastOne)
     for (const std::int32_t value : {-2147483647 - 1, 2147483647, 0, -1, 1000000000}) {
         list_.addToHead(value);
     }
-    std::ostringstream walked;
-    list_.print(walked);
+    const std::string walked = listingOf(list_);
     ASSERT_FALSE(seen().empty());
-    steps::setHook(nullptr);
-    std::ostringstream fast;
-    list_.print(fast);
-    EXPECT_EQ(walked.str(), fast.str());
-    EXPECT_NE(walked.str().find("-2147483648"), std::string::npos);
+    EXPECT_EQ(walked, fastListingOf(list_));
+    EXPECT_NE(walked.find("-2147483648"), std::string::npos);
 }
 
 // A front end that wants no stops in the listing has it written the fast
@@ -445,13 +457,9 @@ TEST_P(StepsTest, ListingWalkedWritesTheBytesOfTheFastOne)
 TEST_P(StepsTest, ListingNotWantedIsWrittenTheFastWay)
 {
     steps::setHook(&record, [](At at) { return at < At::listingForwardStart; });
-    std::ostringstream wantedNot;
-    list_.print(wantedNot);
+    const std::string wantedNot = listingOf(list_);
     EXPECT_TRUE(seen().empty());
-    steps::setHook(nullptr);
-    std::ostringstream fast;
-    list_.print(fast);
-    EXPECT_EQ(wantedNot.str(), fast.str());
+    EXPECT_EQ(wantedNot, fastListingOf(list_));
 }
 
 TEST_P(StepsTest, NoStopsOnceTheHookIsRemoved)

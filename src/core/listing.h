@@ -70,8 +70,9 @@ public:
     // list (`head` null). Makes no stream call per value. After the listing
     // the block grows, if the list outgrew it; if it cannot, nothing is kept,
     // values are formatted afresh, and lines go to the stream in pieces.
-    // While a front end stops at the marks (steps.h), the listing walks the
-    // list in plain code instead, for it to show, and writes the same bytes.
+    // Where a front end stops at the listing's marks (steps.h), the listing
+    // walks the list in plain code instead, for it to show, and writes the
+    // same bytes.
     void write(std::ostream& out, const Node* head);
 
     // The bytes kept now: the block's size, or 0.
