@@ -81,7 +81,11 @@ export class StatusView {
       return `Stopped inside ${operation}, at step ${format(step)}${of}${looking}: ` +
         (asking ? "answer the question, or Skip it; F Finish." : "→ Step, ← Back, Space Play, F Finish.");
     }
-    if (this.inputOver(run)) {
+    const { state, operation } = this.stateOf(run);
+    if (state === "stopped") {
+      return `Stopped as ${operation} begins: answer the question, or Skip it.`;
+    }
+    if (state === "waiting for a character") {
       return "The input is over: the program waits for one more character, then ends.";
     }
     return RUNNING;

@@ -306,6 +306,9 @@ describe("predict, then run", () => {
     await page.evaluate(() => window.dlist.predicting(true));
     await type(page, "5\n6\n");
     assert.equal(await page.evaluate(() => document.getElementById("question").closest("#drawing-section") !== null), true);
+    // The status line says the program waits for the answer, as status() does.
+    assert.equal(await page.locator("#status").textContent(), "Stopped as addToTail begins: answer the question, or Skip it.");
+    assert.deepEqual(await read(page, "status"), { state: "stopped", operation: "addToTail", step: 1, steps: null });
     assert.equal(await page.evaluate(() => document.activeElement.id), "answer-listing");
     await page.keyboard.type("3 4 5");
     await page.keyboard.press("Enter");
