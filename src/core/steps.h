@@ -25,8 +25,9 @@
 #include <initializer_list>
 
 // What a statement at a mark does, in the order the marks stand in
-// list.cpp and listing.cpp: one list, for the names and the front end's
-// names of them alike.
+// list.cpp and listing.cpp, then the statements only the web edition's
+// broken copies of the operations have (src/web/variants.cpp): one list,
+// for the names and the front end's names of them alike.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the marks must know their
 // line and the names of the pointers they hand over.
 #define DLIST_STEP_KINDS(X)                                                                                            \
@@ -75,7 +76,10 @@
     X(listingBackwardTest)                                                                                             \
     X(listingBackwardWrite)                                                                                            \
     X(listingBackwardHop)                                                                                              \
-    X(listingBackwardEnd)
+    X(listingBackwardEnd)                                                                                              \
+    X(linkNewToOldHead)                                                                                                \
+    X(clearNewNodesNext)                                                                                               \
+    X(walkPastLastTest)
 
 namespace dlist {
 
@@ -112,8 +116,9 @@ struct Pointer {
 
 // A mark reached: what the statement after it does, its line, the list's
 // ends, `head` and `tail` (null where the mark cannot know them: the
-// listing's), the operation's own pointers, and the value the operation
-// adds (null if none, or after its first mark).
+// listing's), the operation's own pointers, the value the operation adds
+// (null if none, or after its first mark), and the source file it is in,
+// as the compiler named it.
 struct Stop {
     At at{};
     int line = 0;
@@ -121,6 +126,7 @@ struct Stop {
     const Node* tail = nullptr;
     std::initializer_list<Pointer> pointers;
     const std::int32_t* value = nullptr;
+    const char* file = "";
 };
 
 // What the marks call: it returns when the front end goes on.
@@ -175,6 +181,14 @@ inline bool stopping(At at) noexcept
 #define DLIST_STEP_POINTERS_2(pointer, ...) DLIST_STEP_POINTER(pointer) __VA_OPT__(, DLIST_STEP_POINTERS_3(__VA_ARGS__))
 #define DLIST_STEP_POINTERS_3(pointer) DLIST_STEP_POINTER(pointer)
 
+// The file a mark is in: its name alone where the compiler gives it (clang
+// and GCC 12), so that no build's path is in the program.
+#ifdef __FILE_NAME__
+#define DLIST_STEP_FILE __FILE_NAME__
+#else
+#define DLIST_STEP_FILE __FILE__
+#endif
+
 // A mark with the list's ends, `head` and `tail`, as it names them, the
 // address of the value the operation adds, or nullptr, and the pointers.
 // Where the marks are not kept, the statement is discarded: compiled, and
@@ -183,7 +197,8 @@ inline bool stopping(At at) noexcept
     do {                                                                                                               \
         if constexpr (::dlist::steps::compiled) {                                                                      \
             if (const ::dlist::steps::Hook dlistHook = ::dlist::steps::registered(); dlistHook != nullptr) {           \
-                dlistHook(::dlist::steps::Stop{at, __LINE__, head, tail, {DLIST_STEP_POINTERS(__VA_ARGS__)}, value});  \
+                dlistHook(::dlist::steps::Stop{                                                                        \
+                    at, __LINE__, head, tail, {DLIST_STEP_POINTERS(__VA_ARGS__)}, value, DLIST_STEP_FILE});            \
             }                                                                                                          \
         }                                                                                                              \
     } while (false)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "node.h"
 #include "page_steps.h"
@@ -30,17 +31,18 @@ EM_JS(int, pageStopsAt, (const char* kind), {
 // kind and line, the list's ends (0 when the mark cannot know them), `count`
 // of the operation's pointers at `pointers`, each the address of its name
 // and where it points, and the value the operation adds, at `value` (0 if
-// none).
+// none), and the name of the source file the mark is in.
 // NOLINTNEXTLINE: as above.
 EM_ASYNC_JS(int, stopOnPage, (const char* kind, int line, const void* head, const void* tail,
-                              const void* pointers, int count, const std::int32_t* value), {
+                              const void* pointers, int count, const std::int32_t* value, const char* file), {
     const named = [];
     for (let i = 0; i < count; ++i) {
         const at = (pointers >> 2) + 2 * i;
         named.push({name: UTF8ToString(HEAP32[at]), address: HEAP32[at + 1] >>> 0});
     }
     await Module.page.stop({kind: UTF8ToString(kind), line: line, head: head >>> 0, tail: tail >>> 0,
-                            pointers: named, value: value === 0 ? null : HEAP32[value >> 2]});
+                            pointers: named, value: value === 0 ? null : HEAP32[value >> 2],
+                            file: UTF8ToString(file)});
     return 0;
 });
 
@@ -55,6 +57,16 @@ EM_JS(void, describeNodes, (int size, int valueAt, int nextAt, int prevAt), {
 
 namespace dlist::web {
 namespace {
+
+// The name of the file at `path`, as the compiler named it: what follows
+// its last slash.
+const char* fileName(const char* path)
+{
+    const std::string_view whole(path);
+    const std::size_t slash = whole.find_last_of("/\\");
+    // A suffix of a C string ends where it ends.
+    return slash == std::string_view::npos ? path : whole.substr(slash + 1).data();
+}
 
 // Whether the page asked for the stops, and the run that may stop.
 bool stepping = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
@@ -72,7 +84,7 @@ void stopOnThePage(const steps::Stop& stop)
     static_assert(sizeof(steps::Pointer) == 2 * sizeof(void*));
     stopRoom->around([&] {
         return stopOnPage(kind, stop.line, stop.head, stop.tail, stop.pointers.begin(),
-            static_cast<int>(stop.pointers.size()), stop.value);
+            static_cast<int>(stop.pointers.size()), stop.value, fileName(stop.file));
     });
 }
 

@@ -155,10 +155,25 @@ function definitions() {
   // Sized in the drawing's units, so that a thicker line (a changed link)
   // keeps the same arrowhead.
   const marker = (id) => make("marker", {
-    id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 10, markerHeight: 10, markerUnits: "userSpaceOnUse",
+    id, class: id, viewBox: "0 0 10 10", refX: 10, refY: 5, markerWidth: 10, markerHeight: 10, markerUnits: "userSpaceOnUse",
     orient: "auto-start-reverse",
   }, make("path", { d: "M 0 0 L 10 5 L 0 10 z" }));
   return make("defs", {}, marker("arrow-next"), marker("arrow-prev"), marker("arrow-pointer"));
+}
+
+// Gives the arrowheads of a drawing other than the page's first (#drawing)
+// ids of their own, and its arrows those: ids are the document's, and an
+// arrow must not take its head from a drawing that may be hidden.
+function ownMarkers(svg) {
+  if (svg.id === "drawing" || svg.id === "") {
+    return;
+  }
+  for (const marker of svg.querySelectorAll("marker")) {
+    marker.id = `${svg.id}-${marker.getAttribute("class")}`;
+  }
+  for (const arrow of svg.querySelectorAll("[marker-end]")) {
+    arrow.setAttribute("marker-end", arrow.getAttribute("marker-end").replace("url(#", `url(#${svg.id}-`));
+  }
 }
 
 // What a screen reader is told of the list: its values, and where head
@@ -215,6 +230,7 @@ function render(svg, list) {
   const shared = head !== undefined && tail !== undefined && head.id === tail.id;
   pointer(svg, "head", head, head ? places.get(head.id) : MARGIN, shared ? -POINTER_SPREAD : 0);
   pointer(svg, "tail", tail, tail ? places.get(tail.id) : MARGIN + PITCH, shared ? POINTER_SPREAD : 0);
+  ownMarkers(svg);
 }
 
 // The list as drawn now, read from the drawing: the values of the nodes
@@ -389,6 +405,7 @@ function renderStop(svg, view) {
     x += Math.max(60, nameWidth(name) + NAME_GAP + NULL_WIDTH / 2);
   }
   sizeTo(svg, Math.max(width, x + MARGIN));
+  ownMarkers(svg);
 }
 
 // A pointer named `name` at x, down to the node at `address` or to null.

@@ -125,8 +125,8 @@ export class ExportView {
     const resolve = (text) => text.replace(/var\((--[a-z-]+)\)/g, (_, name) => colours.getPropertyValue(name).trim());
     const rules = [];
     for (const rule of pageRules()) {
-      if (rule.selectorText?.startsWith("#drawing")) {
-        rules.push(resolve(rule.cssText.replaceAll("#drawing", "svg")));
+      if (rule.selectorText?.startsWith("svg.drawing")) {
+        rules.push(resolve(rule.cssText.replaceAll("svg.drawing", "svg")));
       }
     }
     const style = document.createElementNS(SVG, "style");

@@ -1,5 +1,6 @@
 // window.dlist: the page for scripts and tests, as docs/scripting.md
 // describes it. It only forwards to the parts that do the work.
+import { EXERCISES } from "./exercises.js";
 import { drawingOf } from "./teach_model.js";
 
 // What `text` is, for a message: "null", "a number", "an object", ...
@@ -10,8 +11,9 @@ function kindOf(text) {
 
 // The facade over the page's parts: the session, the terminal view, the
 // drawing pane, the status line, step mode, the history, predict mode, the
-// presentation size, and link(), the link of the session so far.
-export function facade({ session, terminal, pane, status, steps, history, predict, presentation, link }) {
+// presentation size, link(), the link of the session so far, the bench's
+// parts and the view tabs.
+export function facade({ session, terminal, pane, status, steps, history, predict, presentation, link, bench, tabs }) {
   return {
     type(text) {
       if (typeof text !== "string") {
@@ -55,5 +57,62 @@ export function facade({ session, terminal, pane, status, steps, history, predic
     question() { return predict.current(); },
     answer(value) { return predict.answer(value); },
     skip() { return predict.answer(undefined); },
+    view(name) { tabs.show(name); },
+    bench: benchFacade(bench, tabs),
+    exercises() {
+      return EXERCISES.map(({ id, operation, title }) => ({ id, operation, title }));
+    },
+    exercise(id) { return bench.view.openExercise(id); },
+    answerLine(line) {
+      if (!Number.isInteger(line) || line < 1) {
+        return Promise.reject(new TypeError(`dlist.answerLine() takes a line's number, not ${kindOf(line)}`));
+      }
+      try {
+        return Promise.resolve(bench.view.answer(line));
+      } catch (error) {
+        return Promise.reject(error);
+      }
+    },
   };
+}
+
+// window.dlist.bench: the bench's calls, its listing, drawing and costs,
+// and its step mode and predict mode, as the dialogue's are scripted.
+function benchFacade({ bench, steps, pane, predict, link }, tabs) {
+  // The bench starts when first shown or scripted.
+  const started = (then) => (...args) => {
+    bench.started();
+    return then(...args);
+  };
+  return Object.fromEntries(Object.entries({
+    call(name, value) {
+      tabs.show("bench");
+      return bench.call(name, value ?? null).then(() => undefined);
+    },
+    listing() { return bench.listing; },
+    drawing() { return pane.readBack(); },
+    cost() { return bench.costs.map((cost) => ({ ...cost })); },
+    clear() {
+      bench.exercise = null;
+      bench.start();
+      return bench.settled();
+    },
+    settled() { return bench.settled(); },
+    module() { return bench.run?.module ?? null; },
+    calling() { return bench.run?.calling?.name ?? null; },
+    stepping(on) {
+      steps.setStepping(Boolean(on));
+      return bench.settled();
+    },
+    steppingListing(on) { steps.setListing(Boolean(on)); },
+    step() { return steps.step(); },
+    back() { return steps.back(); },
+    finish() { return steps.finishPass(); },
+    current() { return steps.current(); },
+    stopTime() { return steps.stopTime; },
+    predicting(on) { predict.setPredicting(Boolean(on)); },
+    question() { return predict.current(); },
+    answer(value) { return predict.answer(value); },
+    link() { return link(); },
+  }).map(([name, method]) => [name, started(method)]));
 }

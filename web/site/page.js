@@ -10,12 +10,17 @@
 //    chosen pass;
 //  - status_view.js, step_view.js, history_view.js, predict_view.js and
 //    export_view.js: the features, each following the run (see session.js);
+//  - bench.js and bench_view.js: the bench, a list of its own in an
+//    instance of the program of its own, with its own drawing pane, step
+//    mode and predict mode; view_tabs.js shows it or the program;
 //  - facade.js: window.dlist.
 //
 // Between the keyboard and the program stands a console's line discipline
 // (line_discipline.js): typed characters are echoed and edited, and Enter
 // hands the line to the program, which reads whole lines and blocks in C++
 // until one comes.
+import { Bench } from "./bench.js";
+import { BenchView } from "./bench_view.js";
 import { DrawingPane } from "./drawing_pane.js";
 import { ExportView } from "./export_view.js";
 import { facade } from "./facade.js";
@@ -23,11 +28,13 @@ import { HistoryView } from "./history_view.js";
 import { PredictView } from "./predict_view.js";
 import { Presentation } from "./presentation.js";
 import { QuickInput } from "./quick_input.js";
-import { make as makeLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT } from "./replay_link.js";
+import { make as makeLink, makeBench as makeBenchLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT }
+  from "./replay_link.js";
 import { Session } from "./session.js";
 import { StatusView } from "./status_view.js";
 import { StepView } from "./step_view.js";
 import { TerminalView } from "./terminal_view.js";
+import { ViewTabs } from "./view_tabs.js";
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -65,7 +72,44 @@ const steps = new StepView({
   question: $("question"),
 }, pane, session, predict);
 
-const presentation = new Presentation($("presentation"), (target) => steps.typing(target));
+// The bench, with step mode and predict mode of its own over its own
+// drawing; its layout does not depend on its step mode.
+const bench = new Bench();
+const benchSvg = $("bench-drawing");
+const benchPane = new DrawingPane(benchSvg);
+const benchPredict = new PredictView({
+  box: $("bench-predict-mode"), question: $("bench-question"), text: $("bench-question-text"),
+  appendAnswer: $("bench-append-answer"), deleteAnswer: $("bench-delete-answer"),
+  listingField: $("bench-answer-listing"), hopsField: $("bench-answer-hops"), submit: $("bench-answer-submit"),
+  empty: $("bench-answer-empty"), skip: $("bench-answer-skip"), stopAnswer: $("bench-stop-answer"),
+  result: $("bench-predict-result"), count: $("bench-predict-count"),
+}, benchSvg, bench);
+const benchSteps = new StepView({
+  box: $("bench-step-mode"), listingBox: $("bench-step-listing"), fieldsBox: $("bench-step-fields"),
+  back: $("bench-step-back"), step: $("bench-step-next"), play: $("bench-step-play"), speed: $("bench-step-speed"),
+  finish: $("bench-step-finish"), narration: $("bench-narration"), source: $("bench-source"),
+  sourceName: $("bench-source-name"), terminal: $("bench-drawing-pane"), question: $("bench-question"),
+}, benchPane, bench, benchPredict, null);
+const tabs = new ViewTabs({
+  program: { tab: $("tab-program"), panel: $("program-view") },
+  bench: { tab: $("tab-bench"), panel: $("bench-view") },
+}, (name) => {
+  if (name === "bench") {
+    bench.started();
+  }
+});
+const benchView = new BenchView({
+  form: $("bench-form"), value: $("bench-value"), clear: $("bench-clear"), status: $("bench-status"),
+  listing: $("bench-listing"), costs: $("bench-costs"), plot: $("bench-plot"), exercises: $("exercises"),
+  exercise: $("exercise"), exerciseTitle: $("exercise-title"), exerciseTask: $("exercise-task"),
+  exerciseForm: $("exercise-form"), exerciseLine: $("exercise-line"), exerciseResult: $("exercise-result"),
+  leave: $("exercise-leave"), source: $("bench-source"),
+}, bench, benchSteps, benchPane, () => tabs.show("bench"));
+bench.use(benchPane, benchPredict, benchSteps, benchView);
+
+// The step mode of the view shown.
+const shownSteps = () => (tabs.current === "bench" ? benchSteps : steps);
+const presentation = new Presentation($("presentation"), (target) => shownSteps().typing(target));
 
 // The link of everything typed in this run so far, with the options the
 // page has now, or null when it is more than a link carries.
@@ -78,6 +122,13 @@ function link() {
     step: steps.on, from: steps.fromPass, fields: steps.fields, walks: steps.listing, predict: predict.on,
     present: presentation.on,
   });
+}
+
+// The link that opens the bench as it is: its exercise and its calls.
+function benchLink() {
+  return makeBenchLink(location.href.split("#")[0], bench.calls, bench.exercise?.id ?? null,
+    { step: benchSteps.on, fields: benchSteps.fields, walks: benchSteps.listing, predict: benchPredict.on,
+      present: presentation.on });
 }
 
 const linkMessage = $("link-message");
@@ -126,6 +177,10 @@ function openLink(hash, again) {
   if (asked.walks) {
     steps.setListing(true);
   }
+  if (asked.bench !== null || asked.exercise !== null) {
+    openBench(asked);
+    return;
+  }
   steps.fromPass = asked.from;
   const run = again && asked.input !== null ? session.start() : session.run;
   session.settled().then(() => {
@@ -143,6 +198,30 @@ function openLink(hash, again) {
   });
 }
 
+// A link to the bench: its options set, the exercise opened, and the
+// calls made in turn, each to its end; then step mode and predict mode
+// take the calls that follow.
+function openBench(asked) {
+  tabs.show("bench");
+  benchSteps.setFields(asked.fields);
+  benchSteps.setListing(asked.walks);
+  benchSteps.setStepping(false);
+  benchPredict.setPredicting(false);
+  bench.open(asked.exercise).then(async () => {
+    const run = bench.run;
+    for (const { name, value } of asked.bench ?? []) {
+      if (bench.run !== run) {
+        return;
+      }
+      await bench.call(name, value);
+    }
+    if (bench.run === run) {
+      benchSteps.setStepping(asked.step);
+      benchPredict.setPredicting(asked.predict);
+    }
+  });
+}
+
 // The terminal and window.dlist once the widget has loaded.
 document.addEventListener("DOMContentLoaded", () => {
   const screenReaderBox = $("screen-reader");
@@ -152,6 +231,10 @@ document.addEventListener("DOMContentLoaded", () => {
   });
   $("restart").addEventListener("click", () => session.start());
   steps.open();
+  tabs.open();
+  benchPredict.open();
+  benchSteps.open();
+  benchView.open();
   presentation.open();
   new QuickInput({ form: $("quick-input"), value: $("quick-value"), remove: $("quick-delete") },
     (text) => session.run.input("text", text)).open();
@@ -165,7 +248,9 @@ document.addEventListener("DOMContentLoaded", () => {
   session.check();
 
   // For scripts and tests: see docs/scripting.md.
-  window.dlist = facade({ session, terminal, pane, status, steps, history, predict, presentation, link });
+  window.dlist = facade({ session, terminal, pane, status, steps, history, predict, presentation, link,
+    bench: { bench, view: benchView, steps: benchSteps, pane: benchPane, predict: benchPredict, link: benchLink },
+    tabs });
 
   openLink(location.hash, false);
   window.addEventListener("hashchange", () => openLink(location.hash, true));

@@ -99,23 +99,30 @@ function pageFor(run, terminal) {
   };
 }
 
-// A fresh instance of the program for `run`, from the module that start.js
-// began compiling as the page started to load.
-export function createProgram(run, terminal) {
+// A fresh instance of the program, from the module that start.js began
+// compiling as the page started to load: `page` is what its C++ calls on
+// the page, `messages` takes what it reports on its error stream, and
+// `failed(reason)` is called if it cannot load or aborts.
+export function createInstance(page, messages, failed) {
   if (typeof createDlist !== "function") {
     return Promise.reject(new Error("dlist.js did not load"));
   }
   return createDlist({
-    page: pageFor(run, terminal),
+    page,
     print: () => {},
-    printErr: (text) => run.moduleMessages.push(text),
-    onAbort: (what) => run.finish("failed", `it aborted (${what})`),
+    printErr: (text) => messages.push(text),
+    onAbort: (what) => failed(`it aborted (${what})`),
     instantiateWasm(imports, receive) {
       window.dlistCompile()
         .then((compiled) => WebAssembly.instantiate(compiled, imports))
         .then((instance) => receive(instance))
-        .catch((error) => run.finish("failed", `it could not be loaded (${error.message})`));
+        .catch((error) => failed(`it could not be loaded (${error.message})`));
       return {};
     },
   });
+}
+
+// A fresh instance of the program for `run`.
+export function createProgram(run, terminal) {
+  return createInstance(pageFor(run, terminal), run.moduleMessages, (reason) => run.finish("failed", reason));
 }

@@ -4,8 +4,14 @@
 // run through), &fields to show each node's fields, &walks to step
 // through the listing's walks too, &predict for predict mode, and &present
 // for the presentation size (&listing and &big, their first names, are
-// still understood). No page state: the page gives the address's
+// still understood). A link may open the bench instead: #bench=addToTail:5,
+// deleteFromHead replays those calls on it (bench_model.js), and
+// #exercise=head-link opens that exercise (exercises.js), the bench's
+// calls, if any, made in it. No page state: the page gives the address's
 // fragment, or what was typed and its options, and its own address.
+
+import { callsText, parseCalls } from "./bench_model.js";
+import { EXERCISES, exerciseNamed } from "./exercises.js";
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
@@ -15,15 +21,16 @@ const FLAGS = ["step", "fields", "walks", "predict", "present"];
 // Names the options had at first, which older links carry.
 const FORMER = new Map([["listing", "walks"], ["big", "present"]]);
 // Every key a fragment may give, as a refusal lists them.
-const KEYS = `input=..., from=..., ${FLAGS.join(", ")}`;
+const KEYS = `input=..., from=..., bench=..., exercise=..., ${FLAGS.join(", ")}`;
 
 // What a fragment with none of the options asks for.
 const PLAIN = Object.freeze({ input: null, step: false, from: 1, fields: false, walks: false, predict: false,
-  present: false });
+  present: false, bench: null, exercise: null });
 
 // What the fragment `hash` (location.hash, "#" and all, or "") asks for:
-// {input, step, from, fields, walks, predict, present}, input null when it
-// names none, from the first pass to step in (1 unless given; from=n turns
+// {input, step, from, fields, walks, predict, present, bench, exercise},
+// input null when it names none, bench the calls to replay ([] for
+// "bench" alone, null when not given), exercise an exercise's id or null, from the first pass to step in (1 unless given; from=n turns
 // step on). Throws an Error whose message says, in one line, which part of
 // the fragment cannot be used and why: an unknown key, a key given twice,
 // a value where none belongs or none where one does, bad
@@ -47,6 +54,14 @@ function parse(hash) {
     seen.add(key);
     if (key === "input") {
       asked.input = inputOf(value);
+    } else if (key === "bench") {
+      asked.bench = parseCalls(value ?? "");
+    } else if (key === "exercise") {
+      if (value === null || exerciseNamed(value) === undefined) {
+        throw new Error(`its exercise is ${value === null ? "not named" : `"${short(value)}"`}: the exercises ` +
+          `are ${EXERCISES.map((exercise) => exercise.id).join(", ")}`);
+      }
+      asked.exercise = value;
     } else if (key === "from") {
       asked.from = passOf(value);
       asked.step = true;
@@ -110,4 +125,15 @@ function make(base, input, options = {}) {
   return `${base}#${parts.join("&")}`;
 }
 
-export { parse, make, MOST_INPUT, PLAIN };
+// The address of the page at `base` that opens the bench, with the
+// exercise `exercise` (an id, or null) open, and replays `calls` there
+// ([{name, value}]), with `options` as make() takes them.
+function makeBench(base, calls, exercise, options = {}) {
+  const asked = { ...PLAIN, ...options };
+  const parts = exercise === null ? [] : [`exercise=${exercise}`];
+  parts.push(`bench=${callsText(calls)}`);
+  parts.push(...FLAGS.filter((flag) => asked[flag]));
+  return `${base}#${parts.join("&")}`;
+}
+
+export { parse, make, makeBench, MOST_INPUT, PLAIN };

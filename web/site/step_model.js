@@ -191,20 +191,22 @@ const CHANGES = {
   linkNewToLast: "node->prev", setTail: "tail", takeSecond: "second", clearSecondsPrev: "second->prev",
   moveHead: "head", clearTail: "tail",
   walkToNextToLastStart: "nextToLast", walkToNextToLastHop: "nextToLast", clearNextToLastsNext: "nextToLast->next",
-  setTailToNextToLast: "tail",
+  setTailToNextToLast: "tail", linkNewToOldHead: "node->next", clearNewNodesNext: "node->next",
   listingForwardStart: "node", listingForwardHop: "node", listingBackwardHop: "node",
 };
 
-// The kinds of mark in each operation, and in the listing's walks.
+// The kinds of mark in each operation, and in the listing's walks (with
+// the kinds only the broken copies of the operations have, last).
 const OPERATIONS = {
-  addToHead: ["makeFirstNode", "checkOldHead", "linkOldHeadBack", "setTailToNew", "setHeadToNew", "addToHeadReturns"],
+  addToHead: ["makeFirstNode", "checkOldHead", "linkOldHeadBack", "setTailToNew", "setHeadToNew", "addToHeadReturns",
+    "linkNewToOldHead"],
   addToTail: ["checkHead", "handOverToAddToHead", "makeLastNode", "walkStart", "walkTest", "walkHop", "linkLastToNew",
-    "linkNewToLast", "setTail", "addToTailReturns"],
+    "linkNewToLast", "setTail", "addToTailReturns", "clearNewNodesNext"],
   deleteFromHead: ["checkHeadToDelete", "nothingToDelete", "takeSecond", "checkSecond", "clearSecondsPrev", "freeFirst",
     "moveHead", "checkEmpty", "clearTail", "deleteFromHeadReturns"],
   deleteFromTail: ["checkHeadToDeleteLast", "nothingToDeleteLast", "checkOnlyNode", "handOverToDeleteFromHead",
     "walkToNextToLastStart", "walkToNextToLastTest", "walkToNextToLastHop", "freeLast", "clearNextToLastsNext",
-    "setTailToNextToLast", "deleteFromTailReturns"],
+    "setTailToNextToLast", "deleteFromTailReturns", "walkPastLastTest"],
   "the listing": ["listingForwardStart", "listingForwardTest", "listingForwardWrite", "listingForwardHop",
     "listingForwardEnd", "listingBackwardTest", "listingBackwardWrite", "listingBackwardHop", "listingBackwardEnd"],
 };
@@ -232,11 +234,12 @@ function stopsIn(operation, length) {
 // the stop before them shows it.
 const FREES = {
   freeFirst: (view) => view.pointers.head,
-  freeLast: (view) => view.nodes.find((node) => node.address === view.pointers.nextToLast)?.next ?? null,
+  freeLast: (view) => view.nodes.find((node) => node.address === view.pointers.nextToLast)?.next ?? undefined,
 };
 
 // The address of the node the statement at a stop of `kind` frees, read
-// from `view`, the stop as shown; undefined where it frees none.
+// from `view`, the stop as shown; undefined where it frees none (delete
+// of a null pointer frees nothing).
 const freedBy = (kind, view) => FREES[kind]?.(view);
 
 // The address of the node that follows `address` along `link` ("next" or
@@ -304,7 +307,16 @@ const SENTENCES = {
       : `nextToLast->next->next is not null: ${at(next)} is not the last node, so nextToLast hops on.`;
   },
   walkToNextToLastHop: ({ at, pointers }) => `nextToLast moves to the next node: ${at(pointers.nextToLast)}.`,
-  freeLast: ({ snapshot }) => `The last node, ${hex(snapshot.freed)}, is freed: its memory is the allocator's again.`,
+  freeLast: ({ snapshot }) => (snapshot.freed === null ? "nextToLast->next was null: delete frees nothing."
+    : `The last node, ${hex(snapshot.freed)}, is freed: its memory is the allocator's again.`),
+  linkNewToOldHead: ({ at, pointers }) => `The new node's next now points at head, ${at(pointers.head)}.`,
+  clearNewNodesNext: () => "The new node's next is now null.",
+  walkPastLastTest: ({ at, pointers, nodes }) => {
+    const next = following(nodes, pointers.nextToLast, "next");
+    return next === null
+      ? `nextToLast->next is null: nextToLast is at ${at(pointers.nextToLast)}, and the walk ends.`
+      : `nextToLast->next is not null: ${at(next)} follows, so nextToLast hops on.`;
+  },
   clearNextToLastsNext: () => "The next-to-last node's next is now null: it is the last node.",
   setTailToNextToLast: ({ at, pointers }) => `tail now points at ${at(pointers.nextToLast)}, the new last node.`,
   listingForwardStart: ({ at, pointers }) => `The forward walk starts at head: node is ${at(pointers.node)}.`,
@@ -319,7 +331,7 @@ const SENTENCES = {
     `done. The backward walk starts where it ended, at the last node, ${at(pointers.node)}.`,
   listingBackwardTest: ({ at, pointers, nodes }) => {
     const prev = following(nodes, pointers.node, "prev");
-    return prev === null ? `node->prev is null: ${at(pointers.node)} is the first node, and the backward walk ends.`
+    return prev === null ? `node->prev is null: no node is linked before ${at(pointers.node)}, and the backward walk ends.`
       : `node->prev is not null: ${at(prev)} comes before it.`;
   },
   listingBackwardWrite: valueWritten,

@@ -15,7 +15,11 @@ const NARROW = "(max-width: 759px)";
 // The step controls' keys, and what each does.
 const STEP_KEYS = { ArrowRight: "step", ArrowLeft: "back", f: "finish", F: "finish", " ": "play" };
 
-const fileOf = (kind) => (kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
+// The source a stop is in, by the file name its mark gives (list.cpp), as
+// the page holds it (src/core/list.cpp).
+const SOURCE_NAMED = new Map(Object.keys(sources).map((path) => [path.slice(path.lastIndexOf("/") + 1), path]));
+const fileOf = (record) => SOURCE_NAMED.get(record.file) ??
+  (record.kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
 
 // How many nodes the list at a stop has, counted along next from head.
 function lengthOf(snapshot) {
@@ -56,11 +60,14 @@ class RunSteps {
 
 export class StepView {
   // `elements`: the page's step controls, narration and code, and the
-  // question box; `pane` the drawing pane; `session` the runs (session.js);
-  // `questions` what asks at a stop (PredictView: askAtStop(view), a
-  // promise of the answer or null, and skipAtStop()).
-  constructor(elements, pane, session, questions) {
+  // question box; `pane` the drawing pane; `session` the runs (session.js),
+  // or the bench's calls (bench.js); `questions` what asks at a stop
+  // (PredictView: askAtStop(view), a promise of the answer or null, and
+  // skipAtStop()); `layoutClass`, the class the page's root has while step
+  // mode is on, or null.
+  constructor(elements, pane, session, questions, layoutClass = "stepping") {
     this.elements = elements;
+    this.layoutClass = layoutClass;
     this.pane = pane;
     this.session = session;
     this.questions = questions;
@@ -89,10 +96,10 @@ export class StepView {
     // Before the terminal and the controls have the key: see key().
     window.addEventListener("keydown", (event) => this.key(event), true);
     this.on = box.checked;
-    document.documentElement.classList.toggle("stepping", this.on);
+    this.showLayout();
     this.listing = listingBox.checked;
     this.updateControls();
-    this.showSourceLine(fileOf("checkHead"), 0);  // The code, before any stop marks a line of it.
+    this.showSourceLine(this.elements.firstSource ?? "src/core/list.cpp", 0);  // Before any stop marks a line.
     // A pane made larger or smaller (the presentation size, the window)
     // keeps its line in view.
     new ResizeObserver(() => this.keepLinesInView()).observe(this.elements.source);
@@ -208,7 +215,7 @@ export class StepView {
     if (steps.previousKind === null) {
       steps.history.clear();  // The first stop of a pass.
     }
-    const file = fileOf(record.kind);
+    const file = fileOf(record);
     const source = sourceOf(file);
     const line = source.codeAfter.get(record.line) ?? record.line;
     const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the pass it is.
@@ -312,6 +319,15 @@ export class StepView {
     }
   }
 
+  // Scrolls the code pane alone to put `line` near its top.
+  scrollToLine(line) {
+    const { source } = this.elements;
+    const row = source.querySelector(`.line[data-line="${line}"]`);
+    if (row !== null) {
+      source.scrollTop = Math.max(0, row.offsetTop - source.offsetTop - row.offsetHeight);
+    }
+  }
+
   // Keeps the line about to run in view, scrolling the code pane alone.
   keepLinesInView() {
     const { source } = this.elements;
@@ -397,7 +413,7 @@ export class StepView {
     this.on = on;
     this.elements.box.checked = on;
     this.session.tellStopping();
-    document.documentElement.classList.toggle("stepping", on);
+    this.showLayout();
     if (!on) {
       this.pause();
       if (this.steps.stopped !== null) {
@@ -407,6 +423,18 @@ export class StepView {
       }
     }
     this.updateControls();
+  }
+
+  // The page's layout for step mode, while it is on.
+  showLayout() {
+    if (this.layoutClass !== null) {
+      document.documentElement.classList.toggle(this.layoutClass, this.on);
+    }
+  }
+
+  // Whether the controls are on screen: the keys are theirs only then.
+  get shown() {
+    return this.elements.step.getClientRects().length > 0;
   }
 
   setListing(on) {
@@ -500,7 +528,7 @@ export class StepView {
   // nothing to step through.
   key(event) {
     const action = STEP_KEYS[event.key];
-    if (!this.on || action === undefined || event.defaultPrevented || event.altKey || event.ctrlKey ||
+    if (!this.on || !this.shown || action === undefined || event.defaultPrevented || event.altKey || event.ctrlKey ||
       event.metaKey) {
       return;
     }

@@ -1,7 +1,7 @@
 // Tests of replay links (site/replay_link.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { parse, make, MOST_INPUT, PLAIN } from "../site/replay_link.js";
+import { parse, make, makeBench, MOST_INPUT, PLAIN } from "../site/replay_link.js";
 
 // What a fragment asks for: the plain page's, with `asked` over it.
 const asking = (asked) => ({ ...PLAIN, ...asked });
@@ -38,6 +38,18 @@ describe("a replay link", () => {
     assert.deepEqual(parse("#input=5&&step"), asking({ input: "5", step: true }));
   });
 
+  test("a bench link replays its calls, in an exercise or not, with its options", () => {
+    const calls = [{ name: "addToTail", value: 5 }, { name: "addToHead", value: -2147483648 },
+      { name: "deleteFromTail", value: null }, { name: "deleteFromHead", value: null }];
+    for (const exercise of [null, "walk-end"]) {
+      const link = makeBench("x", calls, exercise, { step: true, fields: true });
+      assert.deepEqual(parse(link.slice(1)), asking({ bench: calls, exercise, step: true, fields: true }));
+    }
+    assert.equal(makeBench("x", calls.slice(0, 1), "head-link"), "x#exercise=head-link&bench=addToTail:5");
+    assert.deepEqual(parse("#bench"), asking({ bench: [] }));
+    assert.deepEqual(parse("#exercise=hand-over"), asking({ exercise: "hand-over" }));
+  });
+
   test("no fragment asks for nothing", () => {
     assert.deepEqual(parse(""), PLAIN);
     assert.deepEqual(parse("#"), PLAIN);
@@ -46,7 +58,15 @@ describe("a replay link", () => {
   const refused = [
     { fragment: "#input=%E0%A4%A", reason: /not percent-encoded UTF-8/ },
     { fragment: "#input=%FF", reason: /not percent-encoded UTF-8/ },
-    { fragment: "#inputs=5", reason: /"inputs", which is none of input=\.\.\., from=\.\.\., step, fields/ },
+    { fragment: "#inputs=5", reason: /"inputs", which is none of input=\.\.\., from=\.\.\., bench=\.\.\., exercise/ },
+    { fragment: "#bench=addToTail", reason: /call 1, addToTail, needs a whole number .* as addToTail:5/ },
+    { fragment: "#bench=addToTail:1,push:2", reason: /call 2 is "push", which is none of addToHead, addToTail/ },
+    { fragment: "#bench=deleteFromHead:3", reason: /deleteFromHead, is given a value: it takes none/ },
+    { fragment: "#bench=addToHead:2147483648", reason: /needs a whole number from -2147483648 to 2147483647/ },
+    { fragment: "#bench=addToHead:1:2", reason: /needs a whole number/ },
+    { fragment: `#bench=${Array(10001).fill("deleteFromTail").join(",")}`, reason: /10001 calls, more than the 10000/ },
+    { fragment: "#exercise=nothing", reason: /exercise is "nothing": the exercises are head-link, / },
+    { fragment: "#exercise", reason: /exercise is not named/ },
     { fragment: "#step=1", reason: /"step" has a value: step stands alone/ },
     { fragment: "#input=5&fields=yes", reason: /"fields" has a value: fields stands alone, as &fields/ },
     { fragment: "#from", reason: /"from" is not given a pass: from=3 steps from the third pass on/ },

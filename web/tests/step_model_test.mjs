@@ -240,7 +240,7 @@ describe("what a stop tells", () => {
     {
       name: "the backward walk's test at the first node, and its end",
       previous: "listingBackwardTest", kind: "listingBackwardEnd", pointers: { node: 32 }, chain: [node(32, 5)],
-      says: "node->prev is null: 5 (0x20) is the first node, and the backward walk ends. Its value ends the " +
+      says: "node->prev is null: no node is linked before 5 (0x20), and the backward walk ends. Its value ends the " +
         "backward line, and the listing.",
     },
     {

@@ -1,0 +1,27 @@
+// What the page is told of a list, to draw it: both link chains as they
+// are in memory, read from its ends (page_drawing.cpp).
+#ifndef DLIST_WEB_PAGE_DRAWING_H
+#define DLIST_WEB_PAGE_DRAWING_H
+
+#include <cstdint>
+
+namespace dlist {
+class List;
+struct Reading;
+}  // namespace dlist
+
+namespace dlist::web {
+
+// Walks `list` both ways, from its ends, and hands both chains to the page,
+// with what the pass read (null before the first, and for a call of the
+// bench), and what changed since the list was `length` nodes long, the
+// length it had when last drawn; `length` is left at the new one.
+void draw(const List& list, const Reading* reading, std::int32_t& length);
+
+// Tells the page the headings the listing writes before its forward and
+// its backward line.
+void describeListingOnPage();
+
+}  // namespace dlist::web
+
+#endif  // DLIST_WEB_PAGE_DRAWING_H

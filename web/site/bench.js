@@ -1,0 +1,271 @@
+// The bench: a list of its own, in an instance of the program of its own
+// (src/web/bench_web.cpp), never the dialogue's, whose operations are
+// called one at a time. To step mode and predict mode it is what the
+// session is to the dialogue (session.js): a run with its stoppers and
+// events, features that follow it, settled(); a call is a pass.
+//
+// Besides a run's events (run.js: "running", "output", "list", "mark",
+// "finished"), a bench run emits "call" (call) as a call begins and
+// "called" (call) once it has ended, with call = {name, value, kinds,
+// listing, length, cost, outcome}.
+import { costOf, OPERATIONS } from "./bench_model.js";
+import { exerciseNamed } from "./exercises.js";
+import { createInstance } from "./program.js";
+
+const never = () => new Promise(() => {});
+
+// What dlist_bench_call() returns.
+const OUTCOMES = ["done", "unknown operation", "out of memory"];
+
+// One instance of the program on the bench, from its start to a clear.
+class BenchRun {
+  constructor() {
+    this.state = "starting";  // Then running; failed or replaced.
+    this.module = null;
+    this.layout = null;       // Where a node keeps its fields in the module's memory.
+    this.headings = null;     // The listing's headings.
+    this.stoppers = [];       // As a run's (run.js).
+    this.passes = 0;          // Calls ended.
+    this.list = null;         // The list as last drawn.
+    this.calling = null;      // The call under way, or null.
+    this.failure = "";
+    this.moduleMessages = [];
+    this.listeners = new Map();
+  }
+
+  get live() {
+    return this.state === "starting" || this.state === "running";
+  }
+
+  on(event, listener) {
+    if (!this.listeners.has(event)) {
+      this.listeners.set(event, []);
+    }
+    this.listeners.get(event).push(listener);
+  }
+
+  emit(event, ...data) {
+    for (const listener of this.listeners.get(event) ?? []) {
+      listener(...data);
+    }
+  }
+
+  replace() {
+    if (this.live) {
+      this.state = "replaced";
+    }
+    this.listeners.clear();
+    this.stoppers = [];
+  }
+
+  finish(how, reason = "") {
+    if (this.live) {
+      this.state = how;
+      this.failure = reason;
+      this.emit("finished", how);
+    }
+  }
+}
+
+// What the program calls on the page for the bench's run `run`.
+function pageFor(run) {
+  const decoder = new TextDecoder();
+  return {
+    nextText: () => never(),
+    write(stream, bytes) {
+      if (run.live && run.calling !== null) {
+        run.calling.listing += decoder.decode(bytes, { stream: true });
+        run.emit("output", stream, bytes);
+      }
+    },
+    draw(list) {
+      if (!run.live) {
+        return;
+      }
+      const call = run.calling;
+      // What the call read and changed, as a pass of the dialogue says it:
+      // the drawing marks a node appended and the place of a first node
+      // deleted.
+      const grew = list.forwardLength > (run.list?.forwardLength ?? 0);
+      const shrank = list.forwardLength < (run.list?.forwardLength ?? 0);
+      list.change = call?.name === "addToTail" && grew ? "addedAtTail"
+        : call?.name === "deleteFromHead" && shrank ? "deletedHead" : "none";
+      list.read = call === null ? null : { kind: "number", value: call.value ?? -2,
+        role: OPERATIONS[call.name] ? "append" : "delete" };
+      const before = run.list;
+      run.list = list;
+      if (call !== null) {
+        run.passes += 1;
+      }
+      run.emit("list", list, before);
+    },
+    describeNodes(layout) {
+      run.layout = layout;
+    },
+    describeListing(headings) {
+      run.headings = headings;
+    },
+    stopsAt(kind) {
+      if (!run.live) {
+        return false;
+      }
+      run.calling?.kinds.push(kind);
+      run.emit("mark", kind);
+      return run.stoppers.some((stopper) => stopper.wants(kind));
+    },
+    async stop(record) {
+      for (const stopper of [...run.stoppers]) {
+        if (!run.live) {
+          return never();
+        }
+        if (stopper.wants(record.kind)) {
+          await stopper.stop(record);
+        }
+      }
+      return undefined;
+    },
+    wantsPause: () => false,
+    pause: () => Promise.resolve(),
+  };
+}
+
+export class Bench {
+  constructor() {
+    this.run = null;
+    this.features = [];
+    this.settlers = [];
+    this.ready = null;      // The promise of the run's instance.
+    this.costs = [];        // One entry a call: {operation, length, hops, writes}.
+    this.listing = "";      // The listing after the last call, as the program wrote it.
+    this.exercise = null;   // The exercise open, or null.
+    this.calls = [];        // The calls made since the bench started: [{name, value}], as a link replays them.
+  }
+
+  use(...features) {
+    this.features.push(...features);
+  }
+
+  // Starts the bench afresh, in a fresh instance with an empty list; the
+  // run before, if any, is dropped where it stands, a call stopped in it
+  // with it. Resolves once the new list is drawn.
+  start() {
+    if (this.run !== null) {
+      this.run.replace();
+      this.features.forEach((feature) => feature.detach?.());
+      this.settle();
+    }
+    const run = new BenchRun();
+    this.run = run;
+    this.costs = [];
+    this.calls = [];
+    this.listing = "";
+    this.features.forEach((feature) => feature.attach(run));
+    this.ready = createInstance(pageFor(run), run.moduleMessages, (reason) => run.finish("failed", reason))
+      .then((module) => {
+        if (!run.live) {
+          return;
+        }
+        run.module = module;
+        // Every mark is passed to the page, which counts what a call costs
+        // and stops where step mode asks.
+        module._dlist_set_stepping(1);
+        run.state = "running";
+        run.emit("running");
+        module._dlist_bench_clear();
+        this.check();
+      }, (error) => run.finish("failed", `it could not be loaded (${error.message})`));
+    return this.ready;
+  }
+
+  // The bench started, if it has not been.
+  started() {
+    return this.ready ?? this.start();
+  }
+
+  // The name the program calls `name` by: the open exercise's broken copy
+  // of it, or the list's own.
+  programName(name) {
+    return this.exercise?.operation === name ? this.exercise.variant : name;
+  }
+
+  // Calls the operation `name` on the bench's list, with `value` where it
+  // takes one. Resolves once the call has ended, or is stopped (in step
+  // mode, at its first stop) or waits for an answer; rejects if another
+  // call is under way or the bench has failed.
+  async call(name, value = null) {
+    if (!Object.hasOwn(OPERATIONS, name)) {
+      throw new Error(`the bench has no operation "${name}": it has ${Object.keys(OPERATIONS).join(", ")}`);
+    }
+    await this.started();
+    const run = this.run;
+    if (!run.live) {
+      throw new Error(`the bench failed: ${run.failure}`);
+    }
+    if (run.calling !== null) {
+      throw new Error(`${run.calling.name} is still running: step on or finish it first`);
+    }
+    const call = { name, value: OPERATIONS[name] ? value : null, kinds: [], listing: "",
+      length: run.list?.forwardLength ?? 0, cost: null, outcome: null };
+    run.calling = call;
+    this.calls.push({ name, value: call.value });
+    run.emit("call", call);
+    Promise.resolve(run.module.ccall("dlist_bench_call", "number", ["string", "number"],
+      [this.programName(name), call.value ?? 0], { async: true }))
+      .then((outcome) => {
+        if (run !== this.run || !run.live) {
+          return;
+        }
+        call.outcome = OUTCOMES[outcome] ?? "failed";
+        call.cost = costOf(name, call.length, call.kinds);
+        call.kinds = [];
+        run.calling = null;
+        this.costs.push(call.cost);
+        this.listing = call.listing;
+        run.emit("called", call);
+        this.check();
+      }, (error) => run.finish("failed", `it met an error (${error.message})`));
+    return this.settled();
+  }
+
+  // Opens the exercise `id` (exercises.js) on a fresh bench, or with null
+  // leaves the one open for the list's own operations.
+  open(id) {
+    const exercise = id === null ? null : exerciseNamed(id);
+    if (exercise === undefined) {
+      return Promise.reject(new Error(`there is no exercise "${id}"`));
+    }
+    this.exercise = exercise;
+    this.start();
+    return this.settled();
+  }
+
+  // The bench calls no feature's tellStopping: every mark reaches the page.
+  tellStopping() {}
+
+  // Resolves once no call is under way, or the call waits at a stop or for
+  // an answer, and the features have done their page work.
+  settled() {
+    return new Promise((resolve) => {
+      this.settlers.push(resolve);
+      this.check();
+    });
+  }
+
+  check() {
+    const run = this.run;
+    if (run === null || run.state === "starting") {
+      return;
+    }
+    if (run.live && run.calling !== null && !this.features.some((feature) => feature.holds?.())) {
+      return;
+    }
+    this.features.forEach((feature) => feature.quiet?.(run));
+    this.settle();
+  }
+
+  settle() {
+    const settlers = this.settlers;
+    this.settlers = [];
+    settlers.forEach((settle) => settle());
+  }
+}

@@ -1,0 +1,73 @@
+// The bench's arithmetic and its links, apart from the page: what a call
+// costs, counted from the marks it passed (steps.h), and the calls a link
+// replays, as #bench=addToTail:5,addToHead:3,deleteFromTail.
+
+// The list's operations, as the bench calls them, and whether each takes
+// a value.
+const OPERATIONS = Object.freeze({ addToHead: true, addToTail: true, deleteFromHead: false, deleteFromTail: false });
+
+// The marks before a hop of a walk.
+const HOPS = new Set(["walkHop", "walkToNextToLastHop"]);
+// The marks before a statement that stores a pointer of the list: head,
+// tail, or a node's next or prev (a new node's links, set as it is made,
+// are not counted).
+const WRITES = new Set(["linkOldHeadBack", "setTailToNew", "setHeadToNew", "linkLastToNew", "linkNewToLast",
+  "setTail", "clearSecondsPrev", "moveHead", "clearTail", "clearNextToLastsNext", "setTailToNextToLast",
+  "linkNewToOldHead", "clearNewNodesNext"]);
+
+// The cost of a call of `operation` on a list of `length` nodes that
+// passed the marks `kinds` in turn: {operation, length, hops, writes}.
+function costOf(operation, length, kinds) {
+  let hops = 0;
+  let writes = 0;
+  for (const kind of kinds) {
+    hops += HOPS.has(kind) ? 1 : 0;
+    writes += WRITES.has(kind) ? 1 : 0;
+  }
+  return { operation, length, hops, writes };
+}
+
+// The most calls a link replays.
+const MOST_CALLS = 10000;
+// The values a node holds.
+const LEAST = -(2 ** 31);
+const MOST = 2 ** 31 - 1;
+
+// The calls `text` (what follows bench=) names: [{name, value}], value null
+// for the deletions. Throws an Error that says, in one line, which call
+// cannot be made and why.
+function parseCalls(text) {
+  if (text === null || text === "") {
+    return [];
+  }
+  const parts = text.split(",");
+  if (parts.length > MOST_CALLS) {
+    throw new Error(`its bench names ${parts.length} calls, more than the ${MOST_CALLS} a link may replay`);
+  }
+  return parts.map((part, i) => {
+    const [name, value, ...more] = part.split(":");
+    if (!Object.hasOwn(OPERATIONS, name)) {
+      throw new Error(`its bench call ${i + 1} is "${name.slice(0, 24)}", which is none of ` +
+        `${Object.keys(OPERATIONS).join(", ")}`);
+    }
+    if (!OPERATIONS[name]) {
+      if (value !== undefined) {
+        throw new Error(`its bench call ${i + 1}, ${name}, is given a value: it takes none`);
+      }
+      return { name, value: null };
+    }
+    const number = Number(value);
+    if (more.length > 0 || value === undefined || !/^-?[0-9]{1,10}$/.test(value) || number < LEAST || number > MOST) {
+      throw new Error(`its bench call ${i + 1}, ${name}, needs a whole number from ${LEAST} to ${MOST}, ` +
+        `as ${name}:5`);
+    }
+    return { name, value: number };
+  });
+}
+
+// What follows bench= for `calls`, as parseCalls() reads it.
+function callsText(calls) {
+  return calls.map(({ name, value }) => (OPERATIONS[name] ? `${name}:${value}` : name)).join(",");
+}
+
+export { OPERATIONS, costOf, parseCalls, callsText, MOST_CALLS };
