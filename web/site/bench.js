@@ -10,7 +10,8 @@
 // listing, length, cost, outcome}.
 import { costOf, OPERATIONS } from "./bench_model.js";
 import { exerciseNamed } from "./exercises.js";
-import { createInstance } from "./program.js";
+import { Events } from "./events.js";
+import { createInstance, marksOf } from "./program.js";
 
 const never = () => new Promise(() => {});
 
@@ -18,8 +19,9 @@ const never = () => new Promise(() => {});
 const OUTCOMES = ["done", "unknown operation", "out of memory"];
 
 // One instance of the program on the bench, from its start to a clear.
-class BenchRun {
+class BenchRun extends Events {
   constructor() {
+    super();
     this.state = "starting";  // Then running; failed or replaced.
     this.module = null;
     this.layout = null;       // Where a node keeps its fields in the module's memory.
@@ -30,24 +32,12 @@ class BenchRun {
     this.calling = null;      // The call under way, or null.
     this.failure = "";
     this.moduleMessages = [];
-    this.listeners = new Map();
+    // What a call costs is counted from the marks it passes.
+    this.on("mark", (kind) => this.calling?.kinds.push(kind));
   }
 
   get live() {
     return this.state === "starting" || this.state === "running";
-  }
-
-  on(event, listener) {
-    if (!this.listeners.has(event)) {
-      this.listeners.set(event, []);
-    }
-    this.listeners.get(event).push(listener);
-  }
-
-  emit(event, ...data) {
-    for (const listener of this.listeners.get(event) ?? []) {
-      listener(...data);
-    }
   }
 
   replace() {
@@ -105,25 +95,7 @@ function pageFor(run) {
     describeListing(headings) {
       run.headings = headings;
     },
-    stopsAt(kind) {
-      if (!run.live) {
-        return false;
-      }
-      run.calling?.kinds.push(kind);
-      run.emit("mark", kind);
-      return run.stoppers.some((stopper) => stopper.wants(kind));
-    },
-    async stop(record) {
-      for (const stopper of [...run.stoppers]) {
-        if (!run.live) {
-          return never();
-        }
-        if (stopper.wants(record.kind)) {
-          await stopper.stop(record);
-        }
-      }
-      return undefined;
-    },
+    ...marksOf(run),
     wantsPause: () => false,
     pause: () => Promise.resolve(),
   };

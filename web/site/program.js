@@ -13,6 +13,36 @@ const TIME_SLICE = 25;
 // A promise that never settles: what a run that is over waits for.
 const never = () => new Promise(() => {});
 
+// What the program calls on the page at its marks, for `run` (a run, or
+// the bench's): whether it stops at one, and the stop.
+export function marksOf(run) {
+  return {
+    // Whether the program stops at a mark of `kind` now.
+    stopsAt(kind) {
+      if (!run.live) {
+        return false;
+      }
+      run.emit("mark", kind);
+      return run.stoppers.some((stopper) => stopper.wants(kind));
+    },
+
+    // The program is at a mark (see step_model.js): each stopper that
+    // wants it has it in turn, and the program goes on when all have let
+    // it go.
+    async stop(record) {
+      for (const stopper of [...run.stoppers]) {
+        if (!run.live) {
+          return never();
+        }
+        if (stopper.wants(record.kind)) {
+          await stopper.stop(record);
+        }
+      }
+      return undefined;
+    },
+  };
+}
+
 // What the program calls on the page for `run`, whose output goes to
 // `terminal` (behind(): whether it has fallen behind; whenCaughtUp(resume):
 // calls `resume` once it has caught up).
@@ -46,29 +76,7 @@ function pageFor(run, terminal) {
       run.headings = headings;
     },
 
-    // Whether the program stops at a mark of `kind` now.
-    stopsAt(kind) {
-      if (!run.live) {
-        return false;
-      }
-      run.emit("mark", kind);
-      return run.stoppers.some((stopper) => stopper.wants(kind));
-    },
-
-    // The program is at a mark (see step_model.js): each stopper that
-    // wants it has it in turn, and the program goes on when all have let
-    // it go.
-    async stop(record) {
-      for (const stopper of [...run.stoppers]) {
-        if (!run.live) {
-          return never();
-        }
-        if (stopper.wants(record.kind)) {
-          await stopper.stop(record);
-        }
-      }
-      return undefined;
-    },
+    ...marksOf(run),
 
     // Whether the page wants its thread back (see pause()).
     wantsPause() {

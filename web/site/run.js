@@ -18,6 +18,7 @@
 //  - "waiting": it waits for typed input and has been given all there is;
 //  - "progress": it gave the page its thread in the middle of long input;
 //  - "finished" (how): it ended, was interrupted, or failed.
+import { Events } from "./events.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { TextRecord } from "./terminal_feed.js";
 
@@ -37,11 +38,12 @@ export function yieldToPage(then) {
   channel.port2.postMessage(null);
 }
 
-export class Run {
+export class Run extends Events {
   // `terminal` is where the run's echo goes and what it asks of the screen:
   // idle(), whether everything shown so far has been drawn, and screen(),
   // its rows and the cursor's row, or null; `columns` its width.
   constructor(terminal, columns) {
+    super();
     this.state = "starting";  // Then running, and at last ended, interrupted, failed or replaced.
     this.terminal = terminal;
     this.module = null;        // The program's instance, once it has loaded.
@@ -62,7 +64,6 @@ export class Run {
     this.rest = null;          // What is left of a line longer than the program's read.
     this.waiting = false;      // Whether the program waits for typed input.
     this.inputRead = 0;        // Bytes of input the program has read.
-    this.listeners = new Map();
   }
 
   get live() {
@@ -77,19 +78,6 @@ export class Run {
   // How much of the input given so far is still to be read, in bytes.
   get inputLeft() {
     return (this.rest?.length ?? 0) + this.discipline.pendingBytes();
-  }
-
-  on(event, listener) {
-    if (!this.listeners.has(event)) {
-      this.listeners.set(event, []);
-    }
-    this.listeners.get(event).push(listener);
-  }
-
-  emit(event, ...data) {
-    for (const listener of this.listeners.get(event) ?? []) {
-      listener(...data);
-    }
   }
 
   // Drops the run where it stands: whatever it still asks of the page is
