@@ -4,7 +4,7 @@
 // size, raw and gzipped; then pastes of 3,000 and 10,000 numbers, with the
 // longest task on the page's thread while they run, and the page's peak
 // memory; and, in step mode, the time to show a stop at 10 and at 10,000
-// nodes; and, once the history holds 1,000 passes of a 1,000-node list, the
+// nodes, and a stop of the bench at 10 and at 1,000; and, once the history holds 1,000 passes of a 1,000-node list, the
 // time of one more pass and how much the page's memory has grown. Each time
 // is the median of several runs.
 //
@@ -217,6 +217,30 @@ function stopTime(page, length) {
   }, length).then(median);
 }
 
+// The time to show a stop of the bench's step mode, in a bench list of
+// `length` nodes: as stopTime(), over addToTail's walk.
+function benchStopTime(page, length) {
+  return page.evaluate(async (n) => {
+    const bench = window.dlist.bench;
+    await bench.stepping(false);
+    for (let i = n; i > 0; --i) {
+      await bench.call("addToHead", i);
+    }
+    await bench.stepping(true);
+    await bench.call("addToTail", 0);
+    const times = [];
+    while (times.length < 25 && bench.current() !== null) {
+      await bench.step();
+      const start = performance.now();
+      document.getElementById("bench-drawing").getBBox();
+      document.getElementById("bench-source").getBoundingClientRect();
+      times.push(bench.stopTime() + performance.now() - start);
+    }
+    await bench.finish();
+    return times;
+  }, length).then(median);
+}
+
 // Pastes a line of `count` numbers into the page and waits until it has
 // settled: returns the time it took, in milliseconds, and the longest task
 // on the page's thread meanwhile.
@@ -307,6 +331,16 @@ async function measure(site, runs, context, server) {
       await page.close();
     }
   }
+  // A stop of the bench's step mode, at 10 nodes and at 1,000.
+  const benchStop10 = [];
+  const benchStop1000 = [];
+  for (const [length, times] of [[10, benchStop10], [1000, benchStop1000]]) {
+    for (let run = 0; run < runs; ++run) {
+      const { page } = await openPage(context, server.url);
+      times.push(await benchStopTime(page, length));
+      await page.close();
+    }
+  }
   // A pass with the history full, and what the history and the 2,000
   // passes' transcript have added to the page's memory.
   const historyPass = [];
@@ -352,6 +386,8 @@ async function measure(site, runs, context, server) {
     ["the longest task on the page's thread meanwhile", [tasks10000], "task ms", TARGETS.task],
     ["showing a stop in step mode at 10 nodes, the source's line marked", stop10, "ms", TARGETS.drawing],
     ["showing a stop in step mode at 10,000 nodes", stop10000, "ms", TARGETS.drawing],
+    ["showing a stop of the bench at 10 nodes", benchStop10, "ms", TARGETS.drawing],
+    ["showing a stop of the bench at 1,000 nodes", benchStop1000, "ms", TARGETS.drawing],
     ["a pass at 1,000 nodes, with 1,000 such passes in the history", historyPass, "ms", null],
     ["the page's memory after those 2,000 passes, over its memory at the start (its renderer's)", growth, "MB",
       TARGETS.historyGrowth / (1024 * 1024)],

@@ -70,6 +70,7 @@ void Variants::addToTailB(std::int32_t value)
     DLIST_STEP(walkStart, node);
     Node* last = head;
     DLIST_STEP(walkTest, node, last);
+    // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): an empty list's head is addToHead()'s new node.
     while (last->next != nullptr) {
         DLIST_STEP(walkHop, node, last);
         last = last->next;

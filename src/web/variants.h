@@ -11,7 +11,8 @@ namespace dlist {
 
 // The operations' copies, each working on the links of `list` as the
 // operation it copies does; each has one fault.
-struct Variants {
+class Variants {
+public:
     explicit Variants(List& of) noexcept : list(of), head(of.head), tail(of.tail) {}
 
     void addToHeadA(std::int32_t value);
@@ -19,6 +20,7 @@ struct Variants {
     void addToTailB(std::int32_t value);
     void deleteFromTailA() noexcept;
 
+private:
     List& list;   // The list worked on, for the operations a copy hands over to.
     Node*& head;  // Its first node, as the operations name it.
     Node*& tail;  // Its last node.

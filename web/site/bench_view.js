@@ -165,7 +165,13 @@ export class BenchView {
         return Promise.resolve();
       }
     }
-    return this.bench.call(name, value).catch((error) => this.say(`${callText({ name, value })}: ${error.message}.`));
+    // A call made from the form that stops hands the focus to Step: the
+    // step keys are then the learner's, not the value field's.
+    return this.bench.call(name, value).then(() => {
+      if (this.steps.holds() && this.elements.form.contains(document.activeElement)) {
+        this.steps.elements.step.focus();
+      }
+    }, (error) => this.say(`${callText({ name, value })}: ${error.message}.`));
   }
 
   showListing() {

@@ -98,9 +98,9 @@ function judge(source, exercise, line) {
       `${exercise.operation} the bench runs now: its lines are ${first} to ${last}. ${exercise.hint}` };
   }
   const text = source.split("\n")[line - 1].trim();
-  if (/^(DLIST_|\/\/)/.test(text)) {
-    return { right: false, explanation: `Line ${line} is a comment or a mark for step mode, not a statement of ` +
-      `the code shown. ${exercise.hint}` };
+  if (/^(DLIST_|\/\/|[{}]$)/.test(text)) {
+    return { right: false, explanation: `Line ${line} is a brace, a comment or a mark for step mode, not a ` +
+      `statement. ${exercise.hint}` };
   }
   return { right: false, explanation: `Line ${line}${text === "" ? "" : `, ${text},`} is not the fault: it does ` +
     `what the list's own ${exercise.operation} does there. ${exercise.hint}` };

@@ -77,7 +77,8 @@ describe("the exercises", () => {
       { line: at("last->next = node;"), says: /is not the fault/ },
       { line: first - 2, says: new RegExp(`is not in Variants::addToTailA, the addToTail the bench runs now: its lines are ${first} to ${last}`) },
       { line: lines.length + 50, says: /is not in Variants::addToTailA/ },
-      { line: at("DLIST_STEP(makeLastNode);"), says: /is a comment or a mark for step mode/ },
+      { line: at("DLIST_STEP(makeLastNode);"), says: /is a brace, a comment or a mark for step mode, not a statement/ },
+      { line: first + 1, says: /is a brace/ },
     ];
     for (const { line, says } of cases) {
       const judged = judge(VARIANTS, exercise, line);

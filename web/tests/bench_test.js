@@ -1,0 +1,324 @@
+// The bench in headless Chromium: each operation of the list called on a
+// list of its own and stepped through in the real C++, its pointers and
+// addresses checked at every stop and its listing after; the bench and the
+// dialogue apart; each exercise's fault shown by the listing and its line
+// named; and the bench as a person uses it, by keys and clicks.
+//
+// Environment: as page_test.js.
+"use strict";
+
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { describe, test } = require("node:test");
+const { startBrowser, native, open, type, read, done, settle } = require("./browser.js");
+
+const SCREENSHOTS = process.env.DLIST_SCREENSHOTS;
+const ROOT = path.join(__dirname, "..", "..");
+const SOURCES = Object.fromEntries(["src/core/list.cpp", "src/core/listing.cpp", "src/web/variants.cpp"]
+  .map((file) => [file, fs.readFileSync(path.join(ROOT, file), "utf8").split("\n")]));
+const HEAD = "---List looking from the head-------\n";
+const TAIL = "---List looking from the tail-------\n";
+
+const started = startBrowser();
+
+// The listing the program writes of a sound list holding `values`.
+const listingOf = (values) => (values.length === 0 ? ""
+  : `${HEAD}${values.join(", ")}\n${TAIL}${[...values].reverse().join(", ")}\n`);
+
+// What window.dlist.bench's call `what` gives, with `args`.
+const bench = (page, what, ...args) =>
+  page.evaluate(([name, given]) => window.dlist.bench[name](...given), [what, args]);
+
+// The bench, cleared, holding `values` (appended without stopping), with
+// step mode as `stepping` says.
+async function benchWith(page, values, stepping) {
+  await bench(page, "clear");
+  await bench(page, "stepping", false);
+  for (const value of values) {
+    await bench(page, "call", "addToTail", value);
+  }
+  await bench(page, "stepping", stepping);
+}
+
+// Every stop of the call under way, stepped through one by one.
+async function stopsOfTheCall(page) {
+  const stops = [];
+  for (let stop = await bench(page, "current"); stop !== null; stop = await bench(page, "current")) {
+    stops.push(stop);
+    assert.ok(stops.length < 200, "the call ends");
+    await bench(page, "step");
+  }
+  return stops;
+}
+
+// The values met following `link` from `from` among a stop's nodes.
+function chain(stop, from, link) {
+  const nodes = new Map(stop.nodes.map((node) => [node.address, node]));
+  const values = [];
+  for (let at = from; at !== null && values.length <= stop.nodes.length; at = nodes.get(at)?.[link] ?? null) {
+    assert.ok(nodes.has(at), `${link} leads to a node the stop shows (${at})`);
+    values.push(nodes.get(at).value);
+  }
+  return values;
+}
+
+// Each operation, what it does to a list's values, and the hops its walk
+// makes on a list of n nodes.
+const OPERATIONS = {
+  addToHead: { value: 99, after: (values) => [99, ...values], hops: () => 0 },
+  addToTail: { value: 99, after: (values) => [...values, 99], hops: (n) => Math.max(n - 1, 0) },
+  deleteFromHead: { value: null, after: (values) => values.slice(1), hops: () => 0 },
+  deleteFromTail: { value: null, after: (values) => values.slice(0, -1), hops: (n) => Math.max(n - 2, 0) },
+};
+
+describe("the bench", () => {
+  test("each operation, stepped at 0, 1, 2 and 5 nodes: its stops read from memory, then its listing", async () => {
+    const page = await open(started.browser, started.server.url);
+    for (const [name, { value, after, hops }] of Object.entries(OPERATIONS)) {
+      for (const length of [0, 1, 2, 5]) {
+        const values = Array.from({ length }, (_, i) => 10 + i);
+        const expected = after(values);
+        await benchWith(page, values, true);
+        await bench(page, "call", name, value);
+        const stops = await stopsOfTheCall(page);
+        const where = `${name} on ${length} nodes`;
+        assert.ok(stops.length >= 2, where);
+        assert.equal(stops[0].operation, name, where);
+        for (const stop of stops) {
+          // The line shown is the line of the real source the mark stands before.
+          assert.equal(stop.code, SOURCES[stop.file][stop.line - 1].replace(/\s*\/\/\s*NOLINT.*$/, "").trim(),
+            `${where}: ${stop.kind}`);
+          const addresses = new Set(stop.nodes.map((node) => node.address));
+          for (const [pointer, address] of Object.entries(stop.pointers)) {
+            assert.ok(address === null || addresses.has(address) || address === stop.freed ||
+              stop.dangling.includes(pointer), `${where}: ${pointer} at ${stop.kind} points at a node shown`);
+          }
+        }
+        // Where the operation returns, head and tail bound both chains,
+        // and the chains hold the list's values both ways.
+        const last = stops[stops.length - 1];
+        assert.match(last.kind, /Returns$|^nothingToDelete/, where);
+        assert.deepEqual(chain(last, last.pointers.head, "next"), expected, `${where}: next from head`);
+        assert.deepEqual(chain(last, last.pointers.tail, "prev"), [...expected].reverse(), `${where}: prev from tail`);
+        assert.equal(await bench(page, "listing"), listingOf(expected), where);
+        assert.deepEqual(await bench(page, "drawing"), {
+          forward: expected, backward: [...expected].reverse(), head: expected[0] ?? null,
+          tail: expected[expected.length - 1] ?? null, length: expected.length,
+        }, where);
+        const cost = (await bench(page, "cost")).at(-1);
+        assert.deepEqual([cost.operation, cost.length, cost.hops], [name, length, hops(length)], where);
+      }
+    }
+    await done(page);
+  });
+
+  test("its pointer writes: a constant few at either end, whatever the length", async () => {
+    const page = await open(started.browser, started.server.url);
+    await benchWith(page, [], false);
+    for (let i = 0; i < 6; i += 1) {
+      await bench(page, "call", "addToTail", i);
+    }
+    await bench(page, "call", "addToHead", -1);
+    await bench(page, "call", "deleteFromTail");
+    await bench(page, "call", "deleteFromHead");
+    const costs = await bench(page, "cost");
+    assert.deepEqual(costs.map(({ writes }) => writes), [2, 3, 3, 3, 3, 3, 2, 2, 2]);
+    assert.deepEqual(costs.map(({ hops }) => hops), [0, 0, 1, 2, 3, 4, 0, 5, 0]);
+    assert.equal(await page.locator("#bench-plot .call").count(), costs.length);
+    assert.match(await page.locator("#bench-plot").getAttribute("aria-label"),
+      /addToTail, 6 calls, 0 to 4 hops at lengths 0 to 5; deleteFromHead, 1 call, 0 to 0 hops/);
+    await done(page);
+  });
+
+  test("the bench and the dialogue never share nodes or output, even with both stopped", async () => {
+    const page = await open(started.browser, started.server.url);
+    await type(page, "1 2\n");
+    await page.evaluate(() => window.dlist.stepping(true));
+    await type(page, "3\n");
+    const dialogueStop = await read(page, "current");
+    assert.equal(dialogueStop.operation, "addToTail");
+
+    await benchWith(page, [7, 8], true);
+    await bench(page, "call", "addToHead", 6);
+    const benchStop = await bench(page, "current");
+    assert.equal(benchStop.operation, "addToHead");
+    assert.notEqual(await page.evaluate(() => window.dlist.bench.module() === window.dlist.module()), true);
+    // Each stopped where it was; each has its own nodes.
+    await page.evaluate(() => window.dlist.view("program"));
+    assert.deepEqual(await read(page, "current"), dialogueStop);
+    assert.deepEqual(dialogueStop.nodes.map((node) => node.value), [1, 2]);
+    assert.deepEqual(benchStop.nodes.map((node) => node.value), [7, 8]);
+
+    await page.evaluate(() => window.dlist.finish());
+    await bench(page, "finish");
+    await type(page, "-1\n");
+    assert.equal(await read(page, "output"), native("1 2\n3\n-1\n").output);
+    assert.deepEqual((await read(page, "drawing")).forward, [1, 2, 3]);
+    assert.equal(await bench(page, "listing"), listingOf([6, 7, 8]));
+    await done(page);
+  });
+
+  test("predict mode asks on the bench too, and checks the answer against the bench's listing", async () => {
+    const page = await open(started.browser, started.server.url);
+    await benchWith(page, [4, 5], false);
+    await bench(page, "predicting", true);
+    await bench(page, "call", "addToTail", 6);
+    assert.deepEqual(await bench(page, "question"), { operation: "addToTail", value: 6, asks: ["listing", "hops"] });
+    assert.equal(await bench(page, "answer", "4, 5, 6"), true);
+    assert.equal(await bench(page, "listing"), listingOf([4, 5, 6]));
+    await done(page);
+  });
+});
+
+describe("the exercises", () => {
+  // For each, calls on an empty list that show its fault in the listing.
+  const SHOWN_BY = {
+    "head-link": [["addToTail", 1], ["addToTail", 2], ["addToHead", 0]],
+    "tail-link": [["addToTail", 1], ["addToTail", 2], ["addToTail", 3]],
+    "hand-over": [["addToTail", 5]],
+    "walk-end": [["addToTail", 1], ["addToTail", 2], ["deleteFromTail", null]],
+  };
+
+  test("each one's fault shows in the listing, its line is accepted, and another line is refused", async () => {
+    const { EXERCISES, faultLines, linesOf } = await import("../site/exercises.js");
+    const variants = SOURCES["src/web/variants.cpp"].join("\n");
+    const page = await open(started.browser, started.server.url);
+    const listed = await page.evaluate(() => window.dlist.exercises());
+    assert.deepEqual(listed.map(({ id }) => id).sort(), Object.keys(SHOWN_BY).sort());
+    for (const { id, operation, title } of listed) {
+      assert.ok(title.length > 20 && title.startsWith(operation), id);
+      const exercise = EXERCISES.find((each) => each.id === id);
+      const calls = SHOWN_BY[id];
+      const sound = calls.reduce((values, [name, value]) =>
+        ({ addToTail: () => [...values, value], addToHead: () => [value, ...values],
+          deleteFromTail: () => values.slice(0, -1) })[name](), []);
+      // The list's own operations list it soundly...
+      await benchWith(page, [], false);
+      for (const [name, value] of calls) {
+        await bench(page, "call", name, value);
+      }
+      assert.equal(await bench(page, "listing"), listingOf(sound), id);
+      // ...the exercise's copy does not.
+      await page.evaluate((which) => window.dlist.exercise(which), id);
+      for (const [name, value] of calls) {
+        await bench(page, "call", name, value);
+      }
+      const listing = await bench(page, "listing");
+      assert.notEqual(listing, listingOf(sound), `${id}: the listing shows the fault`);
+      assert.ok(await page.locator("#exercise").isVisible());
+
+      for (const line of faultLines(variants, exercise)) {
+        const judged = await page.evaluate((number) => window.dlist.answerLine(number), line);
+        assert.equal(judged.right, true, `${id}: line ${line}`);
+        assert.match(judged.explanation, /is the fault/);
+      }
+      const { first } = linesOf(variants, exercise.variant);
+      const wrong = await page.evaluate((number) => window.dlist.answerLine(number), first);
+      assert.equal(wrong.right, false);
+      assert.match(wrong.explanation, /not the fault: it does what the list's own/);
+      assert.match(await page.locator("#exercise-result").textContent(), /^Not this one: Line/);
+    }
+    await done(page);
+  });
+
+  test("a teacher's link opens an exercise with its calls made, and a line is chosen in the code", async () => {
+    const page = await open(started.browser,
+      `${started.server.url}#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail`);
+    await page.waitForFunction(() => window.dlist.bench.cost().length === 3);
+    await bench(page, "settled");
+    assert.equal(await bench(page, "listing"), listingOf([1, 2]), "deleteFromTail deleted nothing");
+    assert.ok(await page.locator("#bench-view").isVisible());
+    assert.equal(await page.locator("#program-view").isVisible(), false);
+    assert.match(await bench(page, "link"), /#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail$/);
+    const line = page.locator("#bench-source .line", { hasText: "while (nextToLast->next != nullptr) {" });
+    await line.click();
+    assert.match(await page.locator("#exercise-result").textContent(), /^Right: Line \d+ is the fault\. The walk tests/);
+    await page.getByRole("button", { name: "Leave the exercise" }).click();
+    await bench(page, "settled");
+    assert.equal(await page.locator("#exercise").isVisible(), false);
+    assert.equal(await bench(page, "listing"), "");
+    await done(page);
+  });
+
+  test("a link whose exercise or calls cannot be used says why, and opens the page plainly", async () => {
+    const page = await open(started.browser, `${started.server.url}#exercise=walk-end&bench=addToTail:x`);
+    assert.match(await page.locator("#link-refused").textContent(),
+      /could not be used: its bench call 1, addToTail, needs a whole number/);
+    assert.ok(await page.locator("#program-view").isVisible());
+    await done(page);
+  });
+});
+
+describe("the bench as a person uses it", () => {
+  test("by keys: the tab, a value typed and Enter, the step keys, and its own step mode alone", async () => {
+    const page = await open(started.browser, started.server.url);
+    await page.setViewportSize({ width: 1280, height: 720 });
+    await page.evaluate(() => window.dlist.stepping(true));  // The dialogue's step mode, which keeps out of it.
+    await page.keyboard.press("Escape");
+    await page.locator("#tab-program").focus();
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await page.locator("#tab-bench").getAttribute("aria-selected"), "true");
+    await bench(page, "settled");
+    await page.locator("#bench-value").fill("42");
+    await page.locator("#bench-value").press("Enter");
+    await bench(page, "settled");
+    assert.equal((await bench(page, "current")).kind, "checkHead");
+    assert.match(await page.locator("#bench-status").textContent(), /addToTail\(42\) is stopped inside addToTail, at step 1 of 2/);
+    // The focus has left the value field for Step, so the step keys step.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "bench-step-next");
+    let pressed = 0;
+    for (let stop = await bench(page, "current"); stop !== null; stop = await bench(page, "current")) {
+      assert.ok(++pressed < 20, "the keys step the call to its end");
+      await page.keyboard.press("ArrowRight");
+      await bench(page, "settled");
+    }
+    assert.equal(await bench(page, "listing"), listingOf([42]));
+    assert.match(await page.locator("#bench-status").textContent(), /^addToTail\(42\) on a list of 0: 0 hops, 2 pointer writes\.$/);
+    assert.equal(await read(page, "current"), null, "the dialogue did not step");
+    // A value that is no whole number is refused, and nothing is called.
+    await page.locator("#bench-value").fill("4x");
+    await page.getByRole("button", { name: "addToHead(value)" }).click();
+    assert.match(await page.locator("#bench-status").textContent(), /addToHead takes a whole number .* the value is "4x"/);
+    assert.equal((await bench(page, "cost")).length, 1);
+    await done(page);
+  });
+
+  for (const [width, height] of [[1280, 720], [390, 844]]) {
+    test(`screenshots at ${width} × ${height}: the bench stopped in a walk, and an exercise`, async () => {
+      const page = await open(started.browser, started.server.url);
+      await page.setViewportSize({ width, height });
+      await benchWith(page, [3, 1, 4, 1, 5], true);
+      await bench(page, "call", "deleteFromTail");
+      while ((await bench(page, "current")).kind !== "walkToNextToLastHop") {
+        await bench(page, "step");
+      }
+      // At a projector's size, what a lesson needs is on one screen: the
+      // calls, the listing, the drawing, the narration, the controls and
+      // the line about to run; on a phone, the page scrolls to the lesson.
+      const inView = (selectors) => page.waitForFunction((all) => all.every((selector) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        return box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth;
+      }), selectors);
+      const lesson = ["#bench-drawing-pane", "#bench-narration", "#bench-step-next", "#bench-source .line.current"];
+      await inView(width >= 760 ? ["#bench-form", "#bench-listing", ...lesson] : lesson);
+      await page.screenshot({ path: path.join(SCREENSHOTS, `bench-${width}x${height}.png`) });
+
+      await page.evaluate(() => window.dlist.exercise("tail-link"));
+      await bench(page, "stepping", false);
+      for (const value of [1, 2, 3]) {
+        await bench(page, "call", "addToTail", value);
+      }
+      await page.evaluate(() => window.dlist.answerLine(33));
+      await settle(page);
+      if (width >= 760) {
+        await inView(["#exercise-line", "#exercise-result", "#bench-listing", "#bench-drawing-pane"]);
+      } else {
+        await page.locator("#exercise").scrollIntoViewIfNeeded();
+        await inView(["#exercise-line"]);
+      }
+      await page.screenshot({ path: path.join(SCREENSHOTS, `exercise-${width}x${height}.png`) });
+      await done(page);
+    });
+  }
+});
