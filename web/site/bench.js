@@ -211,6 +211,13 @@ export class Bench {
     return this.settled();
   }
 
+  // How many stops `operation` makes, as step mode counts them: unknown
+  // (null) for the broken copy an exercise runs, undefined (step mode
+  // counts them) otherwise.
+  stopsIn(operation) {
+    return this.exercise?.operation === operation ? null : undefined;
+  }
+
   // The bench calls no feature's tellStopping: every mark reaches the page.
   tellStopping() {}
 

@@ -221,7 +221,11 @@ export class StepView {
     const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the pass it is.
     const operation = operationOf(record.kind);
     if (steps.previousKind === null || operationOf(steps.previousKind) !== operation) {
-      steps.operation = { name: operation, first: number, steps: stopsIn(operation, lengthOf(snapshot)) };
+      // The bench in an exercise does not count the stops of the broken
+      // copy it runs (its session's stopsIn gives null).
+      const counted = this.session.stopsIn?.(operation);
+      steps.operation = { name: operation, first: number,
+        steps: counted === undefined ? stopsIn(operation, lengthOf(snapshot)) : counted };
     }
     const view = {
       kind: record.kind,

@@ -231,6 +231,13 @@ describe("the exercises", () => {
     assert.ok(await page.locator("#bench-view").isVisible());
     assert.equal(await page.locator("#program-view").isVisible(), false);
     assert.match(await bench(page, "link"), /#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail$/);
+    // Step mode does not count the broken copy's stops.
+    await bench(page, "stepping", true);
+    await bench(page, "call", "deleteFromTail");
+    assert.equal((await bench(page, "current")).steps, null);
+    assert.match(await page.locator("#bench-status").textContent(), /is stopped inside deleteFromTail, at step 1\.$/);
+    await bench(page, "finish");
+    assert.equal(await bench(page, "listing"), listingOf([1, 2]));
     const line = page.locator("#bench-source .line", { hasText: "while (nextToLast->next != nullptr) {" });
     await line.click();
     assert.match(await page.locator("#exercise-result").textContent(), /^Right: Line \d+ is the fault\. The walk tests/);
