@@ -55,9 +55,10 @@ const callText = ({ name, value }) => `${name}(${OPERATIONS[name] ? value : ""})
 export class BenchView {
   // `elements`: the panel's; `bench` the bench (bench.js); `steps` its step
   // mode (StepView), `pane` its drawing pane; `show()` shows the bench's
-  // view of the page.
-  constructor(elements, bench, steps, pane, show) {
+  // view of the page; `link()` gives the link to the bench as it is.
+  constructor(elements, bench, steps, pane, show, link) {
     this.elements = elements;
+    this.link = link;
     this.bench = bench;
     this.steps = steps;
     this.pane = pane;
@@ -81,6 +82,7 @@ export class BenchView {
       }
     });
     clear.addEventListener("click", () => this.bench.start());
+    this.elements.copyLink.addEventListener("click", () => this.copyLink());
     exerciseForm.addEventListener("submit", (event) => {
       event.preventDefault();
       const line = exerciseLine.value.trim();
@@ -172,6 +174,29 @@ export class BenchView {
         this.steps.elements.step.focus();
       }
     }, (error) => this.say(`${callText({ name, value })}: ${error.message}.`));
+  }
+
+  // Copies the link to the bench's exercise and calls; where the clipboard
+  // is not there or refuses, the link is shown in a field, selected, to
+  // copy by hand.
+  copyLink() {
+    const { linkField } = this.elements;
+    const link = this.link();
+    linkField.value = link;
+    const byHand = () => {
+      linkField.hidden = false;
+      linkField.select();
+      this.say("The link is in the field below the buttons, selected: copy it from there.");
+    };
+    if (navigator.clipboard === undefined) {
+      byHand();
+      return Promise.resolve();
+    }
+    return navigator.clipboard.writeText(link).then(() => {
+      linkField.hidden = true;
+      this.say(`Copied the link to ${this.bench.calls.length} call${this.bench.calls.length === 1 ? "" : "s"}` +
+        `${this.bench.exercise === null ? "" : ` in the exercise ${this.bench.exercise.id}`}.`);
+    }, byHand);
   }
 
   showListing() {

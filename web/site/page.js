@@ -103,8 +103,9 @@ const benchView = new BenchView({
   listing: $("bench-listing"), costs: $("bench-costs"), plot: $("bench-plot"), exercises: $("exercises"),
   exercise: $("exercise"), exerciseTitle: $("exercise-title"), exerciseTask: $("exercise-task"),
   exerciseForm: $("exercise-form"), exerciseLine: $("exercise-line"), exerciseResult: $("exercise-result"),
-  leave: $("exercise-leave"), source: $("bench-source"),
-}, bench, benchSteps, benchPane, () => tabs.show("bench"));
+  leave: $("exercise-leave"), source: $("bench-source"), copyLink: $("bench-copy-link"),
+  linkField: $("bench-link-field"),
+}, bench, benchSteps, benchPane, () => tabs.show("bench"), () => benchLink());
 bench.use(benchPane, benchPredict, benchSteps, benchView);
 
 // The step mode of the view shown.

@@ -235,8 +235,12 @@ export class TerminalView {
     }
   }
 
-  // Fits the terminal's columns to its pane, at most MOST_COLUMNS.
+  // Fits the terminal's columns to its pane, at most MOST_COLUMNS; a
+  // terminal not shown (the bench's view is) keeps its columns.
   fit() {
+    if (this.element.getClientRects().length === 0) {
+      return;
+    }
     const proposed = this.fitAddon.proposeDimensions();
     if (proposed === undefined || Number.isNaN(proposed.cols)) {
       return;

@@ -139,14 +139,18 @@ describe("the bench", () => {
     const dialogueStop = await read(page, "current");
     assert.equal(dialogueStop.operation, "addToTail");
 
+    const columns = await page.evaluate(() => window.dlist.terminal().cols);
     await benchWith(page, [7, 8], true);
+    await page.setViewportSize({ width: 500, height: 700 });  // While the terminal is not shown.
     await bench(page, "call", "addToHead", 6);
     const benchStop = await bench(page, "current");
     assert.equal(benchStop.operation, "addToHead");
     assert.notEqual(await page.evaluate(() => window.dlist.bench.module() === window.dlist.module()), true);
     // Each stopped where it was; each has its own nodes.
+    await page.setViewportSize({ width: 1280, height: 720 });
     await page.evaluate(() => window.dlist.view("program"));
     assert.deepEqual(await read(page, "current"), dialogueStop);
+    assert.equal(await page.evaluate(() => window.dlist.terminal().cols), columns);
     assert.deepEqual(dialogueStop.nodes.map((node) => node.value), [1, 2]);
     assert.deepEqual(benchStop.nodes.map((node) => node.value), [7, 8]);
 
@@ -231,6 +235,10 @@ describe("the exercises", () => {
     assert.ok(await page.locator("#bench-view").isVisible());
     assert.equal(await page.locator("#program-view").isVisible(), false);
     assert.match(await bench(page, "link"), /#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail$/);
+    await page.getByRole("button", { name: "Copy a link to these calls" }).click();
+    await page.waitForFunction(() => /Copied the link to 3 calls in the exercise walk-end|copy it from there/
+      .test(document.getElementById("bench-status").textContent));
+    assert.equal(await page.locator("#bench-link-field").inputValue(), await bench(page, "link"));
     // Step mode does not count the broken copy's stops.
     await bench(page, "stepping", true);
     await bench(page, "call", "deleteFromTail");
