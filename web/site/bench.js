@@ -168,6 +168,9 @@ export class Bench {
     if (!Object.hasOwn(OPERATIONS, name)) {
       throw new Error(`the bench has no operation "${name}": it has ${Object.keys(OPERATIONS).join(", ")}`);
     }
+    if (OPERATIONS[name] && !(Number.isInteger(value) && value >= -(2 ** 31) && value < 2 ** 31)) {
+      throw new TypeError(`${name} takes a whole number from -2147483648 to 2147483647, not ${String(value)}`);
+    }
     await this.started();
     const run = this.run;
     if (!run.live) {

@@ -283,13 +283,13 @@ export class BenchView {
       const link = document.createElement("a");
       link.href = `#exercise=${exercise.id}`;
       link.textContent = exercise.title;
+      // Opened from the list, the exercise keeps the bench's options (the
+      // link opened afresh sets its own): the address shows it, and the
+      // page does not follow the change as a new link.
       link.addEventListener("click", (event) => {
-        // The same exercise again starts it afresh; the address changes
-        // (and the page follows it) otherwise.
-        if (location.hash === link.hash) {
-          event.preventDefault();
-          this.openExercise(exercise.id);
-        }
+        event.preventDefault();
+        history.replaceState(null, "", link.href);
+        this.openExercise(exercise.id);
       });
       item.append(link);
       return item;

@@ -88,7 +88,8 @@ const benchSteps = new StepView({
   box: $("bench-step-mode"), listingBox: $("bench-step-listing"), fieldsBox: $("bench-step-fields"),
   back: $("bench-step-back"), step: $("bench-step-next"), play: $("bench-step-play"), speed: $("bench-step-speed"),
   finish: $("bench-step-finish"), narration: $("bench-narration"), source: $("bench-source"),
-  sourceName: $("bench-source-name"), terminal: $("bench-drawing-pane"), question: $("bench-question"),
+  sourceName: $("bench-source-name"), terminal: document.createElement("div"),  // The bench has no terminal.
+  question: $("bench-question"),
 }, benchPane, bench, benchPredict, null);
 const tabs = new ViewTabs({
   program: { tab: $("tab-program"), panel: $("program-view") },
@@ -203,12 +204,13 @@ function openLink(hash, again) {
 // calls made in turn, each to its end; then step mode and predict mode
 // take the calls that follow.
 function openBench(asked) {
+  const opened = bench.open(asked.exercise);
   tabs.show("bench");
   benchSteps.setFields(asked.fields);
   benchSteps.setListing(asked.walks);
   benchSteps.setStepping(false);
   benchPredict.setPredicting(false);
-  bench.open(asked.exercise).then(async () => {
+  opened.then(async () => {
     const run = bench.run;
     for (const { name, value } of asked.bench ?? []) {
       if (bench.run !== run) {

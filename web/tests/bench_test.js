@@ -291,11 +291,22 @@ describe("the bench as a person uses it", () => {
     assert.equal(await bench(page, "listing"), listingOf([42]));
     assert.match(await page.locator("#bench-status").textContent(), /^addToTail\(42\) on a list of 0: 0 hops, 2 pointer writes\.$/);
     assert.equal(await read(page, "current"), null, "the dialogue did not step");
+    // An exercise chosen from the list opens with step mode as it was.
+    await page.getByRole("link", { name: /the link back from a new last node/ }).click();
+    await bench(page, "settled");
+    assert.ok(await page.locator("#exercise").isVisible());
+    assert.match(await page.evaluate(() => location.hash), /^#exercise=tail-link$/);
+    assert.equal(await page.locator("#bench-step-mode").isChecked(), true);
+    await page.getByRole("button", { name: "Leave the exercise" }).click();
+    await bench(page, "settled");
+    await bench(page, "call", "addToTail", 42);
+    await bench(page, "finish");
     // A value that is no whole number is refused, and nothing is called.
     await page.locator("#bench-value").fill("4x");
     await page.getByRole("button", { name: "addToHead(value)" }).click();
     assert.match(await page.locator("#bench-status").textContent(), /addToHead takes a whole number .* the value is "4x"/);
     assert.equal((await bench(page, "cost")).length, 1);
+    await assert.rejects(bench(page, "call", "addToTail"), /addToTail takes a whole number .* not null/);
     await done(page);
   });
 
