@@ -81,13 +81,21 @@ function arrow(kind, x1, x2, y, fromValue) {
 }
 
 // The null a chain ends at: the text, a little way past its arrow's end
-// at x. (12 px text, so its baseline is 4 px below the arrow.)
-function nullMark(kind, x, y) {
+// at x (12 px text, so its baseline is 4 px below the arrow); or, where a
+// box stands there (a broken chain that ends between two nodes), under the
+// arrow's end, in the space between the boxes.
+function nullMark(kind, x, y, blocked) {
   const forward = kind === "next";
   const clear = 4;
+  if (blocked) {
+    return make("text", { class: `null ${kind}`, x, y: TOP + BOX.height + 14, "text-anchor": "middle" }, "null");
+  }
   return make("text", { class: `null ${kind}`, x: forward ? x + clear : x - clear, y: y + 4,
     "text-anchor": forward ? "start" : "end" }, "null");
 }
+
+// How wide "null" is drawn, at most, with its clearance.
+const NULL_TEXT = 34;
 
 // Draws the arrows of one chain: `nodes` in the order the chain was
 // walked, each linked to the next one drawn, or to the box of the nodes
@@ -107,7 +115,9 @@ function chainArrows(svg, nodes, places, gap, kind) {
       svg.append(arrow(kind, from, enter(places.get(nodes[i + 1].id)), y, node.value));
     } else {
       const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
-      svg.append(arrow(kind, from, end, y, node.value), nullMark(kind, end, y));
+      const reach = forward ? [end, end + NULL_TEXT] : [end - NULL_TEXT, end];
+      const blocked = [...places.values()].some((x) => x < reach[1] && x + BOX.width > reach[0]);
+      svg.append(arrow(kind, from, end, y, node.value), nullMark(kind, end, y, blocked));
     }
   });
   if (gap !== null && nodes.length > half) {
