@@ -369,7 +369,9 @@ function renderStop(svg, view) {
       if (target === null) {
         const end = forward ? from + NULL_ARROW : from - NULL_ARROW;
         line = arrow(kind, from, end, y, node.value);
-        svg.append(nullMark(kind, end, y));
+        const reach = forward ? [end, end + NULL_TEXT] : [end - NULL_TEXT, end];
+        svg.append(nullMark(kind, end, y, beside !== undefined && !beside.chainEnd &&
+          besidePlace.x < reach[1] && besidePlace.x + besidePlace.width > reach[0]));
       } else if (beside?.node?.address === target) {
         line = arrow(kind, from, forward ? besidePlace.x : besidePlace.x + besidePlace.width, y, node.value);
       } else if (beside?.gap) {

@@ -210,14 +210,21 @@ describe("the exercises", () => {
       }
       const listing = await bench(page, "listing");
       assert.notEqual(listing, listingOf(sound), `${id}: the listing shows the fault`);
-      // The drawing shows a chain that ends early, its null clear of every box.
-      assert.deepEqual(await page.evaluate(() => {
+      // The drawing shows a chain that ends early, its null clear of every
+      // box, live and at a stop.
+      const nullsOverBoxes = () => page.evaluate(() => {
         const svg = document.getElementById("bench-drawing");
         const boxes = [...svg.querySelectorAll("g.node rect")].map((rect) => rect.getBBox());
         return [...svg.querySelectorAll("text.null")].map((text) => text.getBBox()).filter((mark) => boxes.some((box) =>
           mark.x < box.x + box.width && mark.x + mark.width > box.x && mark.y < box.y + box.height &&
           mark.y + mark.height > box.y));
-      }), [], `${id}: no null over a box`);
+      });
+      assert.deepEqual(await nullsOverBoxes(), [], `${id}: no null over a box`);
+      await bench(page, "stepping", true);
+      await bench(page, "call", "addToHead", 7);
+      assert.deepEqual(await nullsOverBoxes(), [], `${id}: at a stop, no null over a box`);
+      await bench(page, "finish");
+      await bench(page, "stepping", false);
       assert.ok(await page.locator("#exercise").isVisible());
 
       for (const line of faultLines(variants, exercise)) {
