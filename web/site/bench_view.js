@@ -171,7 +171,7 @@ export class BenchView {
     // step keys are then the learner's, not the value field's.
     return this.bench.call(name, value).then(() => {
       if (this.steps.holds() && this.elements.form.contains(document.activeElement)) {
-        this.steps.elements.step.focus();
+        this.steps.focusStep();
       }
     }, (error) => this.say(`${callText({ name, value })}: ${error.message}.`));
   }

@@ -436,6 +436,11 @@ export class StepView {
     }
   }
 
+  // Gives Step the focus: the step keys then step.
+  focusStep() {
+    this.elements.step.focus();
+  }
+
   // Whether the controls are on screen: the keys are theirs only then.
   get shown() {
     return this.elements.step.getClientRects().length > 0;
