@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -24,29 +23,48 @@
 namespace dlist::web {
 namespace {
 
-// The operations the bench calls, by the names the page calls them by: the
-// list's own, then the broken copies.
-constexpr std::array<std::string_view, 8> operations = {"addToHead", "addToTail", "deleteFromHead", "deleteFromTail",
-    "addToHeadA", "addToTailA", "addToTailB", "deleteFromTailA"};
+// An operation the bench calls: the name the page calls it by, and the
+// operation of the list it is, or copies.
+struct Operation {
+    std::string_view name;
+    std::string_view copies;
+};
+
+// The list's own operations, then the broken copies.
+constexpr std::array operations = {Operation{"addToHead", "addToHead"}, Operation{"addToTail", "addToTail"},
+    Operation{"deleteFromHead", "deleteFromHead"}, Operation{"deleteFromTail", "deleteFromTail"},
+    Operation{"addToHeadA", "addToHead"}, Operation{"addToTailA", "addToTail"}, Operation{"addToTailB", "addToTail"},
+    Operation{"deleteFromTailA", "deleteFromTail"}};
 
 // What a call returns to the page.
 enum Outcome : int { done = 0, unknownOperation = 1, outOfMemory = 2 };
 
-// The bench's list, made at the first call and again by a clear.
-std::optional<List>& benchList()
+// The bench's list: the one in this instance of the module.
+List& benchList()
 {
-    static std::optional<List> list;
-    if (!list) {
-        list.emplace();
-    }
+    static List list;
     return list;
 }
 
-// How many nodes the bench's list had when last drawn.
-std::int32_t& drawnLength()
+// The number of nodes of `list`, counted along next from its first.
+std::size_t lengthOf(const List& list)
 {
-    static std::int32_t length = 0;
+    std::size_t length = 0;
+    for (const Node* node = list.firstNode(); node != nullptr; node = node->next) {
+        ++length;
+    }
     return length;
+}
+
+// What a call of `operation` that left the list `before` nodes long at
+// `after` changed, as the dialogue's passes highlight it: a node appended
+// at the tail, or the first node deleted.
+const char* changeOf(const Operation& operation, std::size_t before, std::size_t after)
+{
+    if (operation.copies == "addToTail" && after > before) {
+        return change::addedAtTail;
+    }
+    return operation.copies == "deleteFromHead" && after < before ? change::deletedHead : change::none;
 }
 
 // Calls the operation numbered `operation` in `operations` on `list`, with
@@ -85,14 +103,13 @@ void call(List& list, std::size_t operation, std::int32_t value)
     }
 }
 
-// Lists the bench's list on the page's output stream and draws it.
-void showList(List& list)
+// Lists `list` on the page's output stream.
+void writeListing(const List& list)
 {
     PageOutputBuffer output(PageOutputBuffer::Stream::output);
     std::ostream out(&output);
     list.print(out);
     out.flush();
-    draw(list, nullptr, drawnLength());
 }
 
 }  // namespace
@@ -105,36 +122,36 @@ void showList(List& list)
 // as it was).
 extern "C" EMSCRIPTEN_KEEPALIVE int dlist_bench_call(const char* name, std::int32_t value)
 {
-    std::size_t operation = 0;
     using namespace dlist::web;
-    while (operation < operations.size() && operations.at(operation) != name) {
+    std::size_t operation = 0;
+    while (operation < operations.size() && operations.at(operation).name != name) {
         ++operation;
     }
     if (operation == operations.size()) {
         return unknownOperation;
     }
-    dlist::List& list = *benchList();
-    dlist::web::WaitRoom room;
-    dlist::web::describeListingOnPage();
-    dlist::web::stepWithin(&room);
+    dlist::List& bench = benchList();
+    // Counted before the call, as the marks may stop it: a walk of the
+    // list, which the listing after it walks again anyway.
+    const std::size_t before = lengthOf(bench);
+    WaitRoom room;
+    stepWithin(&room);
     Outcome outcome = done;
     try {
-        call(list, operation, value);
+        call(bench, operation, value);
     } catch (const std::bad_alloc&) {
         outcome = outOfMemory;
     }
-    showList(list);
-    dlist::web::stepWithin(nullptr);
+    writeListing(bench);
+    stepWithin(nullptr);
+    draw(bench, changeOf(operations.at(operation), before, lengthOf(bench)));
     return outcome;
 }
 
-// Empties the bench: a new list, drawn.
-extern "C" EMSCRIPTEN_KEEPALIVE void dlist_bench_clear()
+// Tells the page the listing's headings and draws the bench's list, empty:
+// the page calls it once, as the instance starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void dlist_bench_begin()
 {
-    dlist::web::stepWithin(nullptr);
-    std::optional<dlist::List>& list = dlist::web::benchList();
-    list.reset();
-    list.emplace();
     dlist::web::describeListingOnPage();
-    dlist::web::draw(*list, nullptr, dlist::web::drawnLength());
+    dlist::web::draw(dlist::web::benchList(), dlist::web::change::none);
 }

@@ -17,14 +17,6 @@
 namespace dlist::web {
 namespace {
 
-// What the last pass changed, as the page highlights it, by the names the
-// page knows them by.
-namespace change {
-constexpr const char* none = "none";                // Nothing: a stop, a notice, or a delete on an empty list.
-constexpr const char* addedAtTail = "addedAtTail";  // A node was appended.
-constexpr const char* deletedHead = "deletedHead";  // The first node was deleted.
-}  // namespace change
-
 // What a read found, by the name the page knows it by.
 const char* nameOf(Reading::Kind kind)
 {
@@ -146,19 +138,30 @@ EM_JS(void, describeListing, (const char* head, int headLength, const char* tail
 });
 // clang-format on
 
+// Hands the page the chains `forward` and `backward`, what was read (null
+// for none) and what changed.
+void handOver(const Chain& forward, const Chain& backward, const Reading* reading, const char* changed)
+{
+    drawOnPage(forward.links.data(), forward.shown, forward.length, backward.links.data(), backward.shown,
+        backward.length, changed, reading == nullptr ? nullptr : nameOf(reading->kind),
+        reading == nullptr ? 0 : reading->value, reading == nullptr ? nullptr : roleOf(*reading));
+}
+
 }  // namespace
 
 void draw(const List& list, const Reading* reading, std::int32_t& length)
 {
     const Chain forward = walk<&Node::next>(list.firstNode());
-    const Chain backward = walk<&Node::prev>(list.lastNode());
     const char* const changed = forward.length > length   ? change::addedAtTail
                                 : forward.length < length ? change::deletedHead
                                                           : change::none;
     length = forward.length;
-    drawOnPage(forward.links.data(), forward.shown, forward.length, backward.links.data(), backward.shown,
-        backward.length, changed, reading == nullptr ? nullptr : nameOf(reading->kind),
-        reading == nullptr ? 0 : reading->value, reading == nullptr ? nullptr : roleOf(*reading));
+    handOver(forward, walk<&Node::prev>(list.lastNode()), reading, changed);
+}
+
+void draw(const List& list, const char* changed)
+{
+    handOver(walk<&Node::next>(list.firstNode()), walk<&Node::prev>(list.lastNode()), nullptr, changed);
 }
 
 void describeListingOnPage()

@@ -12,11 +12,23 @@ struct Reading;
 
 namespace dlist::web {
 
+// What a pass or a call changed, as the page highlights it, by the names
+// the page knows them by.
+namespace change {
+constexpr const char* none = "none";                // Nothing: a stop, a notice, or a delete on an empty list.
+constexpr const char* addedAtTail = "addedAtTail";  // A node was appended.
+constexpr const char* deletedHead = "deletedHead";  // The first node was deleted.
+}  // namespace change
+
 // Walks `list` both ways, from its ends, and hands both chains to the page,
-// with what the pass read (null before the first, and for a call of the
-// bench), and what changed since the list was `length` nodes long, the
-// length it had when last drawn; `length` is left at the new one.
+// with what the dialogue's pass read (null before the first), and what
+// changed since the list was `length` nodes long, the length it had when
+// last drawn; `length` is left at the new one.
 void draw(const List& list, const Reading* reading, std::int32_t& length);
+
+// The same, for a call of the bench, which read nothing: `changed` is what
+// it changed (see `change`).
+void draw(const List& list, const char* changed);
 
 // Tells the page the headings the listing writes before its forward and
 // its backward line.

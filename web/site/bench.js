@@ -73,13 +73,7 @@ function pageFor(run) {
         return;
       }
       const call = run.calling;
-      // What the call read and changed, as a pass of the dialogue says it:
-      // the drawing marks a node appended and the place of a first node
-      // deleted.
-      const grew = list.forwardLength > (run.list?.forwardLength ?? 0);
-      const shrank = list.forwardLength < (run.list?.forwardLength ?? 0);
-      list.change = call?.name === "addToTail" && grew ? "addedAtTail"
-        : call?.name === "deleteFromHead" && shrank ? "deletedHead" : "none";
+      // What the call was, as a pass of the dialogue says what it read.
       list.read = call === null ? null : { kind: "number", value: call.value ?? -2,
         role: OPERATIONS[call.name] ? "append" : "delete" };
       const before = run.list;
@@ -143,7 +137,7 @@ export class Bench {
         module._dlist_set_stepping(1);
         run.state = "running";
         run.emit("running");
-        module._dlist_bench_clear();
+        module._dlist_bench_begin();
         this.check();
       }, (error) => run.finish("failed", `it could not be loaded (${error.message})`));
     return this.ready;
