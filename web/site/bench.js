@@ -12,6 +12,7 @@ import { costOf, OPERATIONS } from "./bench_model.js";
 import { exerciseNamed } from "./exercises.js";
 import { Events } from "./events.js";
 import { createInstance, marksOf } from "./program.js";
+import { RunHost } from "./run_host.js";
 
 const never = () => new Promise(() => {});
 
@@ -95,11 +96,9 @@ function pageFor(run) {
   };
 }
 
-export class Bench {
+export class Bench extends RunHost {
   constructor() {
-    this.run = null;
-    this.features = [];
-    this.settlers = [];
+    super();
     this.ready = null;      // The promise of the run's instance.
     this.costs = [];        // One entry a call: {operation, length, hops, writes}.
     this.listing = "";      // The listing after the last call, as the program wrote it.
@@ -107,25 +106,15 @@ export class Bench {
     this.calls = [];        // The calls made since the bench started: [{name, value}], as a link replays them.
   }
 
-  use(...features) {
-    this.features.push(...features);
-  }
-
   // Starts the bench afresh, in a fresh instance with an empty list; the
   // run before, if any, is dropped where it stands, a call stopped in it
   // with it. Resolves once the new list is drawn.
   start() {
-    if (this.run !== null) {
-      this.run.replace();
-      this.features.forEach((feature) => feature.detach?.());
-      this.settle();
-    }
     const run = new BenchRun();
-    this.run = run;
     this.costs = [];
     this.calls = [];
     this.listing = "";
-    this.features.forEach((feature) => feature.attach(run));
+    this.follow(run);
     this.ready = createInstance(pageFor(run), run.moduleMessages, (reason) => run.finish("failed", reason))
       .then((module) => {
         if (!run.live) {
@@ -218,30 +207,9 @@ export class Bench {
   // The bench calls no feature's tellStopping: every mark reaches the page.
   tellStopping() {}
 
-  // Resolves once no call is under way, or the call waits at a stop or for
-  // an answer, and the features have done their page work.
-  settled() {
-    return new Promise((resolve) => {
-      this.settlers.push(resolve);
-      this.check();
-    });
-  }
-
-  check() {
-    const run = this.run;
-    if (run === null || run.state === "starting") {
-      return;
-    }
-    if (run.live && run.calling !== null && !this.features.some((feature) => feature.holds?.())) {
-      return;
-    }
-    this.features.forEach((feature) => feature.quiet?.(run));
-    this.settle();
-  }
-
-  settle() {
-    const settlers = this.settlers;
-    this.settlers = [];
-    settlers.forEach((settle) => settle());
+  // The page has settled once no call is under way, or the call waits at a
+  // stop or for an answer.
+  waits(run) {
+    return run.state !== "starting" && (!run.live || run.calling === null || this.held());
   }
 }
