@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
 
 #include "node.h"
 #include "page_steps.h"
@@ -31,7 +30,8 @@ EM_JS(int, pageStopsAt, (const char* kind), {
 // kind and line, the list's ends (0 when the mark cannot know them), `count`
 // of the operation's pointers at `pointers`, each the address of its name
 // and where it points, and the value the operation adds, at `value` (0 if
-// none), and the name of the source file the mark is in.
+// none), and the name of the source file the mark is in (Emscripten's
+// clang gives the name alone: see DLIST_STEP_FILE).
 // NOLINTNEXTLINE: as above.
 EM_ASYNC_JS(int, stopOnPage, (const char* kind, int line, const void* head, const void* tail,
                               const void* pointers, int count, const std::int32_t* value, const char* file), {
@@ -58,16 +58,6 @@ EM_JS(void, describeNodes, (int size, int valueAt, int nextAt, int prevAt), {
 namespace dlist::web {
 namespace {
 
-// The name of the file at `path`, as the compiler named it: what follows
-// its last slash.
-const char* fileName(const char* path)
-{
-    const std::string_view whole(path);
-    const std::size_t slash = whole.find_last_of("/\\");
-    // A suffix of a C string ends where it ends.
-    return slash == std::string_view::npos ? path : whole.substr(slash + 1).data();
-}
-
 // Whether the page asked for the stops, and the run that may stop.
 bool stepping = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
@@ -84,7 +74,7 @@ void stopOnThePage(const steps::Stop& stop)
     static_assert(sizeof(steps::Pointer) == 2 * sizeof(void*));
     stopRoom->around([&] {
         return stopOnPage(kind, stop.line, stop.head, stop.tail, stop.pointers.begin(),
-            static_cast<int>(stop.pointers.size()), stop.value, fileName(stop.file));
+            static_cast<int>(stop.pointers.size()), stop.value, stop.file);
     });
 }
 

@@ -18,8 +18,7 @@ const STEP_KEYS = { ArrowRight: "step", ArrowLeft: "back", f: "finish", F: "fini
 // The source a stop is in, by the file name its mark gives (list.cpp), as
 // the page holds it (src/core/list.cpp).
 const SOURCE_NAMED = new Map(Object.keys(sources).map((path) => [path.slice(path.lastIndexOf("/") + 1), path]));
-const fileOf = (record) => SOURCE_NAMED.get(record.file) ??
-  (record.kind.startsWith("listing") ? "src/core/listing.cpp" : "src/core/list.cpp");
+const fileOf = (record) => SOURCE_NAMED.get(record.file);
 
 // How many nodes the list at a stop has, counted along next from head.
 function lengthOf(snapshot) {
