@@ -37,26 +37,13 @@ export function facade({ session, terminal, pane, status, steps, history, predic
     drawTime() { return pane.drawTime; },
     module() { return session.run.module; },
     terminal() { return terminal.widget; },
-    stepping(on) {
-      steps.setStepping(Boolean(on));
-      return session.settled();
-    },
-    steppingListing(on) { steps.setListing(Boolean(on)); },
-    step() { return steps.step(); },
-    back() { return steps.back(); },
-    finish() { return steps.finishPass(); },
-    current() { return steps.current(); },
-    stopTime() { return steps.stopTime; },
+    ...lesson(session, steps, predict),
     link() { return link(); },
     history() {
       return history.items().map((pass) => ({ read: pass.read, change: pass.change, drawing: drawingOf(pass.list) }));
     },
     showPass(number) { history.showPass(number); },
-    predicting(on) { predict.setPredicting(Boolean(on)); },
     presenting(on) { presentation.set(Boolean(on)); },
-    question() { return predict.current(); },
-    answer(value) { return predict.answer(value); },
-    skip() { return predict.answer(undefined); },
     view(name) { tabs.show(name); },
     bench: benchFacade(bench, tabs),
     exercises() {
@@ -73,6 +60,27 @@ export function facade({ session, terminal, pane, status, steps, history, predic
         return Promise.reject(error);
       }
     },
+  };
+}
+
+// Step mode and predict mode, for the dialogue and the bench alike:
+// `host` their runs (session.js or bench.js).
+function lesson(host, steps, predict) {
+  return {
+    stepping(on) {
+      steps.setStepping(Boolean(on));
+      return host.settled();
+    },
+    steppingListing(on) { steps.setListing(Boolean(on)); },
+    step() { return steps.step(); },
+    back() { return steps.back(); },
+    finish() { return steps.finishPass(); },
+    current() { return steps.current(); },
+    stopTime() { return steps.stopTime; },
+    predicting(on) { predict.setPredicting(Boolean(on)); },
+    question() { return predict.current(); },
+    answer(value) { return predict.answer(value); },
+    skip() { return predict.answer(undefined); },
   };
 }
 
@@ -100,19 +108,7 @@ function benchFacade({ bench, steps, pane, predict, link }, tabs) {
     settled() { return bench.settled(); },
     module() { return bench.run?.module ?? null; },
     calling() { return bench.run?.calling?.name ?? null; },
-    stepping(on) {
-      steps.setStepping(Boolean(on));
-      return bench.settled();
-    },
-    steppingListing(on) { steps.setListing(Boolean(on)); },
-    step() { return steps.step(); },
-    back() { return steps.back(); },
-    finish() { return steps.finishPass(); },
-    current() { return steps.current(); },
-    stopTime() { return steps.stopTime; },
-    predicting(on) { predict.setPredicting(Boolean(on)); },
-    question() { return predict.current(); },
-    answer(value) { return predict.answer(value); },
+    ...lesson(bench, steps, predict),
     link() { return link(); },
   }).map(([name, method]) => [name, started(method)]));
 }
