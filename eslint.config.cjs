@@ -37,7 +37,7 @@ module.exports = [
     languageOptions: { sourceType: "module", globals: globals.node },
   },
   {
-    files: ["web/tests/**/*.js", "web/*.js", "bench/**/*.js", "*.cjs"],
+    files: ["web/tests/**/*.js", "web/*.js", "bench/**/*.js", "tools/**/*.js", "*.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node, ...globals.browser } },
   },
 ];

@@ -150,7 +150,7 @@ if ! [[ $node_major =~ ^[0-9]+$ && $node_minor =~ ^[0-9]+$ ]] || ((node_major < 
 fi
 
 step "format"
-find src tests bench web \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+find src tests bench web tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 if $quick; then
     step "quick build (Debug): unit and end-to-end tests"

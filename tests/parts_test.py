@@ -21,6 +21,9 @@ PARTS = {
     "src/web": ["src/web", "src/core"],
 }
 
+# The headers the build makes for a part, from its sources.
+GENERATED = {"faults.h": "src/web"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -32,6 +35,8 @@ def files_of(part):
 
 def part_of(header):
     """The folder of the part that holds `header`, or None."""
+    if header in GENERATED:
+        return GENERATED[header]
     holders = [part for part in PARTS if os.path.exists(os.path.join(SOURCE, part, header))]
     return holders[0] if len(holders) == 1 else None
 

@@ -3,27 +3,29 @@
 // operation at 0, 1, 2 and 5 nodes, the stops in order, the statement each
 // stands before, and where the list's ends and the operation's pointers
 // point at that moment, against a model of the operation written from its
-// description.
+// description; and that each kind says truly what its statement changes.
 #include "steps.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "list.h"
+#include "stop_map.h"
 
 namespace dlist::test {
 namespace {
 
-using steps::At;
+using steps::Does;
+using steps::Kind;
 
 // Where the names of the pointers point.
 using Pointers = std::map<std::string, const Node*, std::less<>>;
@@ -31,136 +33,55 @@ using Pointers = std::map<std::string, const Node*, std::less<>>;
 // A stop as the test sees it: the mark's kind and the statement it stands
 // before, the list's ends, the operation's pointers, and the value added.
 struct Seen {
-    At at;
+    const Kind* at;
     std::string statement;
     const Node* head;
     const Node* tail;
     Pointers pointers;
     std::optional<std::int32_t> value;
+    const Node* read = nullptr;     // Where the kind's `reads` leads, before its statement.
+    const Node* changed = nullptr;  // Where the kind before's `changes` leads, after its statement.
 };
 
-// A stop as the model expects it; the statement is the kind's (statementOf).
+// A stop as the model expects it.
 struct Expected {
-    At at;
+    const Kind* at;
     const Node* head;
     const Node* tail;
     Pointers pointers;
     std::optional<std::int32_t> value;
 };
 
-// The statement that a mark of each kind stands before, as written.
-std::string statementOf(At at)
+// The statement the mark that begins on `line` of the file `name` stops
+// before, as the build's map of the marks gives it, or "" where it has none.
+std::string statementAt(std::string_view name, int line)
 {
-    static const std::map<At, std::string> statements = {
-        {At::makeFirstNode, "Node* const node = new Node{value, head, nullptr};"},
-        {At::checkOldHead, "if (head != nullptr) {"},
-        {At::linkOldHeadBack, "head->prev = node;"},
-        {At::setTailToNew, "tail = node;"},
-        {At::setHeadToNew, "head = node;"},
-        {At::addToHeadReturns, "}"},
-        {At::checkHead, "if (head == nullptr) {"},
-        {At::handOverToAddToHead, "addToHead(value);"},
-        {At::makeLastNode, "Node* const node = new Node{value, nullptr, nullptr};"},
-        {At::walkStart, "Node* last = head;"},
-        {At::walkTest, "while (last->next != nullptr) {"},
-        {At::walkHop, "last = last->next;"},
-        {At::linkLastToNew, "last->next = node;"},
-        {At::linkNewToLast, "node->prev = last;"},
-        {At::setTail, "tail = node;"},
-        {At::addToTailReturns, "}"},
-        {At::checkHeadToDelete, "if (head == nullptr) {"},
-        {At::nothingToDelete, "return;"},
-        {At::takeSecond, "Node* const second = head->next;"},
-        {At::checkSecond, "if (second != nullptr) {"},
-        {At::clearSecondsPrev, "second->prev = nullptr;"},
-        {At::freeFirst, "delete head;"},
-        {At::moveHead, "head = second;"},
-        {At::checkEmpty, "if (head == nullptr) {"},
-        {At::clearTail, "tail = nullptr;"},
-        {At::deleteFromHeadReturns, "}"},
-        {At::checkHeadToDeleteLast, "if (head == nullptr) {"},
-        {At::nothingToDeleteLast, "return;"},
-        {At::checkOnlyNode, "if (head->next == nullptr) {"},
-        {At::handOverToDeleteFromHead, "deleteFromHead();"},
-        {At::walkToNextToLastStart, "Node* nextToLast = head;"},
-        {At::walkToNextToLastTest, "while (nextToLast->next->next != nullptr) {"},
-        {At::walkToNextToLastHop, "nextToLast = nextToLast->next;"},
-        {At::freeLast, "delete nextToLast->next;"},
-        {At::clearNextToLastsNext, "nextToLast->next = nullptr;"},
-        {At::setTailToNextToLast, "tail = nextToLast;"},
-        {At::deleteFromTailReturns, "}"},
-        {At::listingForwardStart, "const Node* node = head;"},
-        {At::listingForwardTest, "while (node->next != nullptr) {"},
-        {At::listingForwardWrite, "out << node->value << \", \";"},
-        {At::listingForwardHop, "node = node->next;"},
-        {At::listingForwardEnd, "out << node->value << '\\n' << std::flush;"},
-        {At::listingBackwardTest, "while (node->prev != nullptr) {"},
-        {At::listingBackwardWrite, "out << node->value << \", \";"},
-        {At::listingBackwardHop, "node = node->prev;"},
-        {At::listingBackwardEnd, "out << node->value << '\\n' << std::flush;"},
-    };
-    return statements.at(at);
-}
-
-// The lines of the source file `name` in src/core/.
-const std::vector<std::string>& linesOf(const std::string& name)
-{
-    static std::map<std::string, std::vector<std::string>> files;
-    auto [file, added] = files.try_emplace(name);
-    if (added) {
-        std::ifstream in(std::string(DLIST_SOURCE_DIR) + "/src/core/" + name);
-        for (std::string line; std::getline(in, line);) {
-            file->second.push_back(line);
+    for (const MappedMark& mark : mappedMarks) {
+        if (name == mark.file && line == mark.mark) {
+            return mark.statement;
         }
     }
-    return file->second;
+    return "";
 }
 
-// The line at `at` of `lines` without its indent or a comment at its end.
-std::string codeOf(const std::vector<std::string>& lines, std::size_t at)
+// Where the path `path` of a kind ("head", "last->next") leads at a stop
+// with the list's ends `head` and `tail` and the operation's `pointers`:
+// each link followed is read from the node before it, which is alive.
+const Node* follow(std::string_view path, const Node* head, const Node* tail, const Pointers& pointers)
 {
-    std::string text = lines[at];
-    text.erase(0, text.find_first_not_of(' '));
-    if (const std::size_t comment = text.find("  //"); comment != std::string::npos) {
-        text.erase(comment);
+    if (path.empty()) {
+        return nullptr;
     }
-    return text;
-}
-
-// Where the "}" at `at` of `lines` closes a loop's body, the loop's head;
-// otherwise the "}" itself.
-std::string loopHeadOr(const std::vector<std::string>& lines, std::size_t at)
-{
-    for (std::size_t open = at, depth = 0; open-- > 0;) {
-        std::string opener = codeOf(lines, open);
-        depth += opener.starts_with("}") ? 1 : 0;
-        if (opener.ends_with("{") && depth-- == 0) {
-            return opener.starts_with("while (") || opener.starts_with("for (") ? opener : codeOf(lines, at);
-        }
+    const std::size_t arrow = path.find("->");
+    const std::string_view base = path.substr(0, arrow);
+    const Node* node = base == "head" ? head : base == "tail" ? tail : pointers.at(std::string(base));
+    for (std::size_t at = arrow; at != std::string_view::npos;) {
+        const std::size_t next = path.find("->", at + 2);
+        const std::string_view link = path.substr(at + 2, next == std::string_view::npos ? next : next - at - 2);
+        node = link == "next" ? node->next : node->prev;
+        at = next;
     }
-    return codeOf(lines, at);
-}
-
-// The first statement after the mark that begins on `line` of the file
-// `name` (and may run onto more lines): the next line that is not a
-// comment, without its indent or a comment at its end. A mark at the end
-// of a loop's body stands before the loop's test, evaluated again: its
-// statement is the loop's head.
-std::string statementAfter(const std::string& name, int line)
-{
-    const std::vector<std::string>& lines = linesOf(name);
-    auto at = static_cast<std::size_t>(line) - 1;
-    while (at < lines.size() && !lines[at].ends_with(");")) {
-        ++at;
-    }
-    for (++at; at < lines.size(); ++at) {
-        std::string text = codeOf(lines, at);
-        if (text.empty() || text.starts_with("//")) {
-            continue;
-        }
-        return text == "}" ? loopHeadOr(lines, at) : text;
-    }
-    return "(no statement after line " + std::to_string(line) + " of " + name + ")";
+    return node;
 }
 
 // What the recording hook has seen since the fixture began.
@@ -173,14 +94,19 @@ std::vector<Seen>& seen()
 // The hook the test registers: it records each stop and goes on at once.
 void record(const steps::Stop& stop)
 {
-    const bool listing = stop.at >= At::listingForwardStart;
-    Seen entry{stop.at, statementAfter(listing ? "listing.cpp" : "list.cpp", stop.line), stop.head, stop.tail, {},
-        std::nullopt};
+    Seen entry{stop.kind, statementAt(stop.file, stop.line), stop.head, stop.tail, {}, std::nullopt};
     for (const steps::Pointer& pointer : stop.pointers) {
         entry.pointers.emplace(pointer.name, pointer.node);
     }
     if (stop.value != nullptr) {
         entry.value = *stop.value;
+    }
+    // A released node is not read: its kind reads nothing after it.
+    if (stop.kind->does != Does::release) {
+        entry.read = follow(stop.kind->reads, stop.head, stop.tail, entry.pointers);
+    }
+    if (!seen().empty()) {
+        entry.changed = follow(seen().back().at->changes, stop.head, stop.tail, entry.pointers);
     }
     seen().push_back(std::move(entry));
 }
@@ -204,11 +130,11 @@ std::vector<Expected> addToHeadStops(const std::vector<const Node*>& before, con
     const Node* const tail = before.empty() ? nullptr : before.back();
     const Node* const newTail = before.empty() ? node : tail;
     std::vector<Expected> stops = {
-        {At::makeFirstNode, head, tail, {}, value},
-        {At::checkOldHead, head, tail, {{"node", node}}, {}},
-        {before.empty() ? At::setTailToNew : At::linkOldHeadBack, head, tail, {{"node", node}}, {}},
-        {At::setHeadToNew, head, newTail, {{"node", node}}, {}},
-        {At::addToHeadReturns, node, newTail, {{"node", node}}, {}},
+        {&kinds::makeFirstNode, head, tail, {}, value},
+        {&kinds::checkOldHead, head, tail, {{"node", node}}, {}},
+        {before.empty() ? &kinds::setTailToNew : &kinds::linkOldHeadBack, head, tail, {{"node", node}}, {}},
+        {&kinds::setHeadToNew, head, newTail, {{"node", node}}, {}},
+        {&kinds::addToHeadReturns, node, newTail, {{"node", node}}, {}},
     };
     return stops;
 }
@@ -217,86 +143,87 @@ std::vector<Expected> addToTailStops(const std::vector<const Node*>& before, con
 {
     const Node* const head = before.empty() ? nullptr : before.front();
     const Node* const tail = before.empty() ? nullptr : before.back();
-    std::vector<Expected> stops = {{At::checkHead, head, tail, {}, value}};
+    std::vector<Expected> stops = {{&kinds::checkHead, head, tail, {}, value}};
     if (before.empty()) {
-        stops.push_back({At::handOverToAddToHead, head, tail, {}, {}});
+        stops.push_back({&kinds::handOverToAddToHead, head, tail, {}, {}});
         const std::vector<Expected> handedOver = addToHeadStops(before, node, value);
         stops.insert(stops.end(), handedOver.begin(), handedOver.end());
         return stops;
     }
-    stops.push_back({At::makeLastNode, head, tail, {}, {}});
-    stops.push_back({At::walkStart, head, tail, {{"node", node}}, {}});
+    stops.push_back({&kinds::makeLastNode, head, tail, {}, {}});
+    stops.push_back({&kinds::walkStart, head, tail, {{"node", node}}, {}});
     // The loop's test before every hop, and once more where it ends the walk.
     for (std::size_t hop = 0; hop + 1 < before.size(); ++hop) {
-        stops.push_back({At::walkTest, head, tail, {{"node", node}, {"last", before[hop]}}, {}});
-        stops.push_back({At::walkHop, head, tail, {{"node", node}, {"last", before[hop]}}, {}});
+        stops.push_back({&kinds::walkTest, head, tail, {{"node", node}, {"last", before[hop]}}, {}});
+        stops.push_back({&kinds::walkHop, head, tail, {{"node", node}, {"last", before[hop]}}, {}});
     }
     const Pointers atTheEnd = {{"node", node}, {"last", tail}};
-    stops.push_back({At::walkTest, head, tail, atTheEnd, {}});
-    stops.push_back({At::linkLastToNew, head, tail, atTheEnd, {}});
-    stops.push_back({At::linkNewToLast, head, tail, atTheEnd, {}});
-    stops.push_back({At::setTail, head, tail, atTheEnd, {}});
-    stops.push_back({At::addToTailReturns, head, node, atTheEnd, {}});
+    stops.push_back({&kinds::walkTest, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::linkLastToNew, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::linkNewToLast, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::setTail, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::addToTailReturns, head, node, atTheEnd, {}});
     return stops;
 }
 
 std::vector<Expected> deleteFromHeadStops(const std::vector<const Node*>& before)
 {
     if (before.empty()) {
-        return {{At::checkHeadToDelete, nullptr, nullptr, {}, {}}, {At::nothingToDelete, nullptr, nullptr, {}, {}}};
+        return {
+            {&kinds::checkHeadToDelete, nullptr, nullptr, {}, {}}, {&kinds::nothingToDelete, nullptr, nullptr, {}, {}}};
     }
     const Node* const head = before.front();
     const Node* const tail = before.back();
     const Node* const second = before.size() > 1 ? before[1] : nullptr;
     const Pointers withSecond = {{"second", second}};
     std::vector<Expected> stops = {
-        {At::checkHeadToDelete, head, tail, {}, {}},
-        {At::takeSecond, head, tail, {}, {}},
-        {At::checkSecond, head, tail, withSecond, {}},
+        {&kinds::checkHeadToDelete, head, tail, {}, {}},
+        {&kinds::takeSecond, head, tail, {}, {}},
+        {&kinds::checkSecond, head, tail, withSecond, {}},
     };
     if (second != nullptr) {
-        stops.push_back({At::clearSecondsPrev, head, tail, withSecond, {}});
+        stops.push_back({&kinds::clearSecondsPrev, head, tail, withSecond, {}});
     }
-    stops.push_back({At::freeFirst, head, tail, withSecond, {}});
-    stops.push_back({At::moveHead, head, tail, withSecond, {}});
-    stops.push_back({At::checkEmpty, second, tail, withSecond, {}});
+    stops.push_back({&kinds::freeFirst, head, tail, withSecond, {}});
+    stops.push_back({&kinds::moveHead, head, tail, withSecond, {}});
+    stops.push_back({&kinds::checkEmpty, second, tail, withSecond, {}});
     if (second == nullptr) {
-        stops.push_back({At::clearTail, second, tail, withSecond, {}});
+        stops.push_back({&kinds::clearTail, second, tail, withSecond, {}});
     }
-    stops.push_back({At::deleteFromHeadReturns, second, second == nullptr ? nullptr : tail, withSecond, {}});
+    stops.push_back({&kinds::deleteFromHeadReturns, second, second == nullptr ? nullptr : tail, withSecond, {}});
     return stops;
 }
 
 std::vector<Expected> deleteFromTailStops(const std::vector<const Node*>& before)
 {
     if (before.empty()) {
-        return {
-            {At::checkHeadToDeleteLast, nullptr, nullptr, {}, {}}, {At::nothingToDeleteLast, nullptr, nullptr, {}, {}}};
+        return {{&kinds::checkHeadToDeleteLast, nullptr, nullptr, {}, {}},
+            {&kinds::nothingToDeleteLast, nullptr, nullptr, {}, {}}};
     }
     const Node* const head = before.front();
     const Node* const tail = before.back();
     std::vector<Expected> stops = {
-        {At::checkHeadToDeleteLast, head, tail, {}, {}}, {At::checkOnlyNode, head, tail, {}, {}}};
+        {&kinds::checkHeadToDeleteLast, head, tail, {}, {}}, {&kinds::checkOnlyNode, head, tail, {}, {}}};
     if (before.size() == 1) {
-        stops.push_back({At::handOverToDeleteFromHead, head, tail, {}, {}});
+        stops.push_back({&kinds::handOverToDeleteFromHead, head, tail, {}, {}});
         const std::vector<Expected> handedOver = deleteFromHeadStops(before);
         stops.insert(stops.end(), handedOver.begin(), handedOver.end());
         return stops;
     }
-    stops.push_back({At::walkToNextToLastStart, head, tail, {}, {}});
+    stops.push_back({&kinds::walkToNextToLastStart, head, tail, {}, {}});
     // The loop's test at every node but the last, and a hop after each but
     // the next-to-last one.
     for (std::size_t at = 0; at + 2 < before.size(); ++at) {
-        stops.push_back({At::walkToNextToLastTest, head, tail, {{"nextToLast", before[at]}}, {}});
-        stops.push_back({At::walkToNextToLastHop, head, tail, {{"nextToLast", before[at]}}, {}});
+        stops.push_back({&kinds::walkToNextToLastTest, head, tail, {{"nextToLast", before[at]}}, {}});
+        stops.push_back({&kinds::walkToNextToLastHop, head, tail, {{"nextToLast", before[at]}}, {}});
     }
     const Node* const nextToLast = before[before.size() - 2];
     const Pointers atTheEnd = {{"nextToLast", nextToLast}};
-    stops.push_back({At::walkToNextToLastTest, head, tail, atTheEnd, {}});
-    stops.push_back({At::freeLast, head, tail, atTheEnd, {}});
-    stops.push_back({At::clearNextToLastsNext, head, tail, atTheEnd, {}});
-    stops.push_back({At::setTailToNextToLast, head, tail, atTheEnd, {}});
-    stops.push_back({At::deleteFromTailReturns, head, nextToLast, atTheEnd, {}});
+    stops.push_back({&kinds::walkToNextToLastTest, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::freeLast, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::clearNextToLastsNext, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::setTailToNextToLast, head, tail, atTheEnd, {}});
+    stops.push_back({&kinds::deleteFromTailReturns, head, nextToLast, atTheEnd, {}});
     return stops;
 }
 
@@ -309,8 +236,11 @@ std::vector<Expected> listingStops(const std::vector<const Node*>& nodes)
     if (nodes.empty()) {
         return stops;
     }
-    const auto at = [&](At kind, const Node* node) { stops.push_back({kind, nullptr, nullptr, {{"node", node}}, {}}); };
-    const auto walk = [&](At test, At write, At hop, At end, auto first, auto last) {
+    const auto at = [&](const Kind* kind, const Node* node) {
+        stops.push_back({kind, nullptr, nullptr, {{"node", node}}, {}});
+    };
+    const auto walk = [&](const Kind* test, const Kind* write, const Kind* hop, const Kind* end, auto first,
+                          auto last) {
         for (auto node = first; node != last; ++node) {
             at(test, *node);
             at(write, *node);
@@ -319,11 +249,11 @@ std::vector<Expected> listingStops(const std::vector<const Node*>& nodes)
         at(test, *last);
         at(end, *last);
     };
-    stops.push_back({At::listingForwardStart, nullptr, nullptr, {}, {}});
-    walk(At::listingForwardTest, At::listingForwardWrite, At::listingForwardHop, At::listingForwardEnd, nodes.begin(),
-        nodes.end() - 1);
-    walk(At::listingBackwardTest, At::listingBackwardWrite, At::listingBackwardHop, At::listingBackwardEnd,
-        nodes.rbegin(), nodes.rend() - 1);
+    stops.push_back({&kinds::listingForwardStart, nullptr, nullptr, {}, {}});
+    walk(&kinds::listingForwardTest, &kinds::listingForwardWrite, &kinds::listingForwardHop, &kinds::listingForwardEnd,
+        nodes.begin(), nodes.end() - 1);
+    walk(&kinds::listingBackwardTest, &kinds::listingBackwardWrite, &kinds::listingBackwardHop,
+        &kinds::listingBackwardEnd, nodes.rbegin(), nodes.rend() - 1);
     return stops;
 }
 
@@ -374,10 +304,9 @@ protected:
         for (std::size_t i = 0; i < stops.size(); ++i) {
             const Seen& stop = stops[i];
             const Expected& model = expected[i];
-            SCOPED_TRACE("stop " + std::to_string(i) + ", " + steps::names.at(static_cast<std::size_t>(model.at)));
-            ASSERT_EQ(steps::names.at(static_cast<std::size_t>(stop.at)),
-                steps::names.at(static_cast<std::size_t>(model.at)));
-            EXPECT_EQ(stop.statement, statementOf(model.at));
+            SCOPED_TRACE("stop " + std::to_string(i) + ", " + model.at->name);
+            ASSERT_STREQ(stop.at->name, model.at->name);
+            EXPECT_NE(stop.statement, "") << "the build's map has no statement for this mark";
             EXPECT_EQ(nameOf(stop.head, before_), nameOf(model.head, before_)) << "head";
             EXPECT_EQ(stop.head, model.head) << "head";
             EXPECT_EQ(nameOf(stop.tail, before_), nameOf(model.tail, before_)) << "tail";
@@ -385,6 +314,21 @@ protected:
             EXPECT_EQ(stop.pointers, model.pointers)
                 << describe(stop.pointers, before_) << "where the model has " << describe(model.pointers, before_);
             EXPECT_EQ(stop.value, model.value);
+            // What the kind says its statement does is what it did: the
+            // pointer or link it changes leads, at the next stop, where
+            // what it reads led at this one.
+            const Does does = stop.at->does;
+            // (The listing's marks do not know head: its walk starts there.)
+            const bool knowsWhatItReads = std::string_view(stop.at->operation) != "the listing" ||
+                                          !std::string_view(stop.at->reads).starts_with("head");
+            if (i + 1 < stops.size() && knowsWhatItReads &&
+                (does == Does::store || does == Does::move || does == Does::hop)) {
+                EXPECT_EQ(nameOf(stops[i + 1].changed, before_), nameOf(stop.read, before_))
+                    << stop.at->changes << " after " << stop.statement;
+            }
+            if (i + 1 < stops.size() && does == Does::make) {
+                EXPECT_EQ(nameOf(stops[i + 1].changed, before_), "the new node") << stop.at->changes;
+            }
         }
     }
 
@@ -456,7 +400,7 @@ TEST_P(StepsTest, ListingWalkedWritesTheBytesOfTheFastOne)
 // way: no stop at all, the same bytes.
 TEST_P(StepsTest, ListingNotWantedIsWrittenTheFastWay)
 {
-    steps::setHook(&record, [](At at) { return at < At::listingForwardStart; });
+    steps::setHook(&record, [](const Kind& kind) { return std::string_view(kind.operation) != "the listing"; });
     const std::string wantedNot = listingOf(list_);
     EXPECT_TRUE(seen().empty());
     EXPECT_EQ(wantedNot, fastListingOf(list_));

@@ -1,17 +1,19 @@
 // Bundles the page's modules (web/site/page.js and what it imports) into
 // one classic script, so that index.html opens from disk as well as served:
 //
-//   node bundle.js OUTPUT SOURCES
+//   node bundle.js OUTPUT SOURCES FAULTS
 //
-// SOURCES is the module of the C++ sources step mode shows, which the
-// build writes (embed_sources.js) and the page imports as "dlist-sources".
+// SOURCES is the module of the C++ sources step mode shows and the map of
+// their marks, which the build writes (tools/stop_map.js) and the page
+// imports as "dlist-sources"; FAULTS the exercises' table as the page
+// reads it (tools/make_faults.js), imported as "dlist-faults".
 // The page's stylesheet is bundled as text too, for the drawing's export.
 "use strict";
 
 const path = require("node:path");
 const esbuild = require("esbuild");
 
-const [output, sources] = process.argv.slice(2);
+const [output, sources, faults] = process.argv.slice(2);
 esbuild.build({
   entryPoints: [path.join(__dirname, "site", "page.js")],
   outfile: output,
@@ -20,7 +22,7 @@ esbuild.build({
   // The browsers the page is tested in and written for: no newer syntax
   // than theirs is left for them to parse.
   target: ["chrome111", "firefox111", "safari16.4"],
-  alias: { "dlist-sources": path.resolve(sources) },
+  alias: { "dlist-sources": path.resolve(sources), "dlist-faults": path.resolve(faults) },
   loader: { ".css": "text" },
   charset: "utf8",
   legalComments: "none",

@@ -57,11 +57,6 @@ public:
     [[nodiscard]] const Node* lastNode() const noexcept { return tail; }
 
 private:
-    // The web edition's broken copies of the operations, for learners to
-    // find their faults, work on a list's links (src/web/variants.cpp);
-    // the console program has none.
-    friend class Variants;
-
     Node* head = nullptr;      // The first node; null when the list is empty.
     Node* tail = nullptr;      // The last node; null when the list is empty.
     mutable Listing listing_;  // What the last listing keeps for the next.

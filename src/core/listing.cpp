@@ -269,30 +269,30 @@ private:
 void writeByWalking(std::ostream& out, const Node* head)
 {
     out << Listing::headHeading;
-    DLIST_STOP(steps::At::listingForwardStart, nullptr, nullptr);
+    DLIST_STOP(kinds::listingForwardStart, nullptr, nullptr);
     const Node* node = head;
-    DLIST_STOP(steps::At::listingForwardTest, nullptr, nullptr, node);
+    DLIST_STOP(kinds::listingForwardTest, nullptr, nullptr, node);
     while (node->next != nullptr) {
-        DLIST_STOP(steps::At::listingForwardWrite, nullptr, nullptr, node);
+        DLIST_STOP(kinds::listingForwardWrite, nullptr, nullptr, node);
         out << node->value << ", ";
-        DLIST_STOP(steps::At::listingForwardHop, nullptr, nullptr, node);
+        DLIST_STOP(kinds::listingForwardHop, nullptr, nullptr, node);
         node = node->next;
-        DLIST_STOP(steps::At::listingForwardTest, nullptr, nullptr, node);
+        DLIST_STOP(kinds::listingForwardTest, nullptr, nullptr, node);
     }
-    DLIST_STOP(steps::At::listingForwardEnd, nullptr, nullptr, node);
+    DLIST_STOP(kinds::listingForwardEnd, nullptr, nullptr, node);
     out << node->value << '\n' << std::flush;
 
     // Back from the last node, where the forward walk ended.
     out << Listing::tailHeading;
-    DLIST_STOP(steps::At::listingBackwardTest, nullptr, nullptr, node);
+    DLIST_STOP(kinds::listingBackwardTest, nullptr, nullptr, node);
     while (node->prev != nullptr) {
-        DLIST_STOP(steps::At::listingBackwardWrite, nullptr, nullptr, node);
+        DLIST_STOP(kinds::listingBackwardWrite, nullptr, nullptr, node);
         out << node->value << ", ";
-        DLIST_STOP(steps::At::listingBackwardHop, nullptr, nullptr, node);
+        DLIST_STOP(kinds::listingBackwardHop, nullptr, nullptr, node);
         node = node->prev;
-        DLIST_STOP(steps::At::listingBackwardTest, nullptr, nullptr, node);
+        DLIST_STOP(kinds::listingBackwardTest, nullptr, nullptr, node);
     }
-    DLIST_STOP(steps::At::listingBackwardEnd, nullptr, nullptr, node);
+    DLIST_STOP(kinds::listingBackwardEnd, nullptr, nullptr, node);
     out << node->value << '\n' << std::flush;
 }
 
@@ -302,7 +302,7 @@ void Listing::write(std::ostream& out, const Node* head)
         return;
     }
     // Asking costs a call to the front end: once a listing, not once a value.
-    if (steps::stopping(steps::At::listingForwardStart)) {
+    if (steps::stopping(kinds::listingForwardStart)) {
         writeByWalking(out, head);
         return;
     }

@@ -1,56 +1,39 @@
 // The bench: a list of its own, in an instance of this module of its own,
 // whose operations the page calls one at a time, each through step mode
-// like the dialogue's, and then lists and draws. Beside the list's own
-// operations it calls their broken copies (variants.cpp), for exercises in
-// finding a fault with the two-way listing.
+// like the dialogue's, and then lists and draws. The list is the list's
+// own, or, for an exercise, a copy of it with one fault (faults.h, made
+// from faults.json), for a learner to find with the two-way listing.
 #include <emscripten.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "faults.h"
 #include "list.h"
+#include "operations.h"
 #include "page_drawing.h"
 #include "page_steps.h"
 #include "page_streams.h"
-#include "variants.h"
 
 // In namespace dlist, as Asyncify's list of what may wait asks: a call
 // that stops waits through these.
 namespace dlist::web {
 namespace {
 
-// An operation the bench calls: the name the page calls it by, and the
-// operation of the list it is, or copies.
-struct Operation {
-    std::string_view name;
-    std::string_view copies;
-};
-
-// The list's own operations, then the broken copies.
-constexpr std::array operations = {Operation{"addToHead", "addToHead"}, Operation{"addToTail", "addToTail"},
-    Operation{"deleteFromHead", "deleteFromHead"}, Operation{"deleteFromTail", "deleteFromTail"},
-    Operation{"addToHeadA", "addToHead"}, Operation{"addToTailA", "addToTail"}, Operation{"addToTailB", "addToTail"},
-    Operation{"deleteFromTailA", "deleteFromTail"}};
-
 // What a call returns to the page.
 enum Outcome : int { done = 0, unknownOperation = 1, outOfMemory = 2 };
 
-// The bench's list: the one in this instance of the module.
-List& benchList()
-{
-    static List list;
-    return list;
-}
-
-// The number of nodes of `list`, counted along next from its first.
-std::size_t lengthOf(const List& list)
+// The number of nodes from `first`, counted along next.
+std::size_t lengthFrom(const Node* first)
 {
     std::size_t length = 0;
-    for (const Node* node = list.firstNode(); node != nullptr; node = node->next) {
+    for (const Node* node = first; node != nullptr; node = node->next) {
         ++length;
     }
     return length;
@@ -59,57 +42,125 @@ std::size_t lengthOf(const List& list)
 // What a call of `operation` that left the list `before` nodes long at
 // `after` changed, as the dialogue's passes highlight it: a node appended
 // at the tail, or the first node deleted.
-const char* changeOf(const Operation& operation, std::size_t before, std::size_t after)
+const char* changeOf(std::string_view operation, std::size_t before, std::size_t after)
 {
-    if (operation.copies == "addToTail" && after > before) {
+    if (operation == "addToTail" && after > before) {
         return change::addedAtTail;
     }
-    return operation.copies == "deleteFromHead" && after < before ? change::deletedHead : change::none;
+    return operation == "deleteFromHead" && after < before ? change::deletedHead : change::none;
 }
 
-// Calls the operation numbered `operation` in `operations` on `list`, with
-// `value` where it adds one. (A switch, not a table of functions: a call
-// that stops must be a direct one, for Asyncify to follow it.)
-void call(List& list, std::size_t operation, std::int32_t value)
-{
-    Variants variants(list);
-    switch (operation) {
-    case 0:
-        list.addToHead(value);
-        break;
-    case 1:
-        list.addToTail(value);
-        break;
-    case 2:
-        list.deleteFromHead();
-        break;
-    case 3:
-        list.deleteFromTail();
-        break;
-    case 4:
-        variants.addToHeadA(value);
-        break;
-    case 5:
-        variants.addToTailA(value);
-        break;
-    case 6:
-        variants.addToTailB(value);
-        break;
-    case 7:
-        variants.deleteFromTailA();
-        break;
-    default:
-        break;
+// The bench's list, of whichever kind it is.
+class Bench {
+public:
+    Bench() = default;
+    virtual ~Bench() = default;
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+    Bench(Bench&&) = delete;
+    Bench& operator=(Bench&&) = delete;
+
+    // Calls the operation named `name`, with `value` where it takes one,
+    // then lists and draws the list.
+    virtual Outcome call(std::string_view name, std::int32_t value) = 0;
+
+    // Draws the list as it is.
+    virtual void draw() const = 0;
+
+    // The stops the page will make in the call a mark of `opening` begins.
+    virtual std::size_t rehearse(const steps::Kind& opening, const std::int32_t* value) = 0;
+};
+
+// The bench on a list of the kind `L`: its list, and the calls that made
+// it, which a copy makes again to count a call's stops (a copy with a
+// fault may have links no other way gives).
+template <class L>
+class BenchOf final : public Bench {
+public:
+    Outcome call(std::string_view name, std::int32_t value) override
+    {
+        const Operation<L>* const operation = operationNamed<L>(name);
+        if (operation == nullptr) {
+            return unknownOperation;
+        }
+        // Counted before the call, as the marks may stop it: a walk of the
+        // list, which the listing after it walks again anyway.
+        const std::size_t before = lengthFrom(list_.firstNode());
+        Outcome outcome = done;
+        try {
+            calls_.emplace_back(operation, value);
+        } catch (const std::bad_alloc&) {
+            return outOfMemory;
+        }
+        try {
+            operation->call(list_, value);
+        } catch (const std::bad_alloc&) {
+            calls_.pop_back();  // The list is as it was.
+            outcome = outOfMemory;
+        }
+        writeListing();
+        stepWithin(nullptr, nullptr);
+        web::draw(list_.firstNode(), list_.lastNode(), changeOf(name, before, lengthFrom(list_.firstNode())));
+        return outcome;
     }
+
+    void draw() const override { web::draw(list_.firstNode(), list_.lastNode(), change::none); }
+
+    std::size_t rehearse(const steps::Kind& opening, const std::int32_t* value) override
+    {
+        // The operation's stops on the list before its call; the listing's
+        // on the list after it.
+        const bool listing = std::string_view(opening.operation) == "the listing";
+        const std::size_t made = calls_.size() - (listing ? 0 : 1);
+        return rehearseCall<L>(opening, value, [&](L& copy) {
+            for (std::size_t i = 0; i < made; ++i) {
+                calls_[i].first->call(copy, calls_[i].second);
+            }
+        });
+    }
+
+private:
+    // Lists the list on the page's output stream.
+    void writeListing() const
+    {
+        PageOutputBuffer output(PageOutputBuffer::Stream::output);
+        std::ostream out(&output);
+        list_.print(out);
+        out.flush();
+    }
+
+    L list_;                                                           // The bench's list.
+    std::vector<std::pair<const Operation<L>*, std::int32_t>> calls_;  // The calls made on it.
+};
+
+// The bench of this instance, once the page has begun it.
+std::unique_ptr<Bench>& bench()
+{
+    static std::unique_ptr<Bench> theBench;
+    return theBench;
 }
 
-// Lists `list` on the page's output stream.
-void writeListing(const List& list)
+// What step mode counts a call's stops by: the bench's copy.
+std::size_t rehearseOnTheBench(const steps::Kind& opening, const std::int32_t* value)
 {
-    PageOutputBuffer output(PageOutputBuffer::Stream::output);
-    std::ostream out(&output);
-    list.print(out);
-    out.flush();
+    return bench() == nullptr ? 0 : bench()->rehearse(opening, value);
+}
+
+// A bench on the list of the exercise `exercise` (faults.h), or on the
+// list's own for "".
+std::unique_ptr<Bench> benchFor(std::string_view exercise)
+{
+    if (exercise.empty()) {
+        return std::make_unique<BenchOf<List>>();
+    }
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): one test a copy, as DLIST_FAULTS lists them.
+#define DLIST_BENCH_FOR(name, id)                                                                                      \
+    if (exercise == (id)) {                                                                                            \
+        return std::make_unique<BenchOf<faults::name::List>>();                                                        \
+    }
+    DLIST_FAULTS(DLIST_BENCH_FOR)
+#undef DLIST_BENCH_FOR
+    return nullptr;
 }
 
 }  // namespace
@@ -123,35 +174,32 @@ void writeListing(const List& list)
 extern "C" EMSCRIPTEN_KEEPALIVE int dlist_bench_call(const char* name, std::int32_t value)
 {
     using namespace dlist::web;
-    std::size_t operation = 0;
-    while (operation < operations.size() && operations.at(operation).name != name) {
-        ++operation;
-    }
-    if (operation == operations.size()) {
+    if (bench() == nullptr) {
         return unknownOperation;
     }
-    dlist::List& bench = benchList();
-    // Counted before the call, as the marks may stop it: a walk of the
-    // list, which the listing after it walks again anyway.
-    const std::size_t before = lengthOf(bench);
     WaitRoom room;
-    stepWithin(&room);
-    Outcome outcome = done;
-    try {
-        call(bench, operation, value);
-    } catch (const std::bad_alloc&) {
-        outcome = outOfMemory;
-    }
-    writeListing(bench);
-    stepWithin(nullptr);
-    draw(bench, changeOf(operations.at(operation), before, lengthOf(bench)));
+    stepWithin(&room, &rehearseOnTheBench);
+    const Outcome outcome = bench()->call(name, value);
+    stepWithin(nullptr, nullptr);
     return outcome;
 }
 
-// Tells the page the listing's headings and draws the bench's list, empty:
-// the page calls it once, as the instance starts.
-extern "C" EMSCRIPTEN_KEEPALIVE void dlist_bench_begin()
+// Begins the bench on the list of the exercise `exercise`, or the list's own
+// for "", tells the page the listing's headings and draws the list, empty:
+// the page calls it once, as the instance starts. 0 when begun, 1 for an
+// exercise the bench does not know, 2 when memory ran out.
+extern "C" EMSCRIPTEN_KEEPALIVE int dlist_bench_begin(const char* exercise)
 {
-    dlist::web::describeListingOnPage();
-    dlist::web::draw(dlist::web::benchList(), dlist::web::change::none);
+    using namespace dlist::web;
+    try {
+        bench() = benchFor(exercise);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    }
+    if (bench() == nullptr) {
+        return unknownOperation;
+    }
+    describeListingOnPage();
+    bench()->draw();
+    return done;
 }

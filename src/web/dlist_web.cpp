@@ -2,15 +2,43 @@
 // after every pass, the list's two link chains handed to the page to draw.
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "dialogue.h"
+#include "list.h"
+#include "operations.h"
 #include "page_drawing.h"
 #include "page_steps.h"
 #include "page_streams.h"
 #include "reader.h"
+
+namespace dlist::web {
+namespace {
+
+// The dialogue's list, while a run lasts.
+const List* dialogueList = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+// What step mode counts a pass's calls' stops by: a copy of the dialogue's
+// list, sound as every list the dialogue makes is, so its values make it.
+std::size_t rehearseOnTheDialogue(const steps::Kind& opening, const std::int32_t* value)
+{
+    return rehearseCall<List>(opening, value, [](List& copy) {
+        std::vector<std::int32_t> values;
+        for (const Node* node = dialogueList->firstNode(); node != nullptr; node = node->next) {
+            values.push_back(node->value);
+        }
+        for (std::size_t at = values.size(); at-- > 0;) {
+            copy.addToHead(values[at]);
+        }
+    });
+}
+
+}  // namespace
+}  // namespace dlist::web
 
 // Runs one whole dialogue over the page's terminal; the page calls it anew
 // for every run, in a fresh instance of this module. After every pass the
@@ -29,7 +57,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
 
     dlist::Dialogue dialogue(in, out, err);
     dlist::web::describeListingOnPage();
-    dlist::web::stepWithin(&room);
+    dlist::web::dialogueList = &dialogue.list();
+    dlist::web::stepWithin(&room, &dlist::web::rehearseOnTheDialogue);
     dialogue.greet();
     std::int32_t length = 0;
     dlist::web::draw(dialogue.list(), nullptr, length);
@@ -39,7 +68,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_run()
         dlist::web::pauseIfThePageAsks(room);
     }
     // No stops in the closing listing, nor where the list is destroyed.
-    dlist::web::stepWithin(nullptr);
+    dlist::web::stepWithin(nullptr, nullptr);
     dialogue.close();
     out.flush();
     err.flush();

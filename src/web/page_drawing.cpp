@@ -159,9 +159,9 @@ void draw(const List& list, const Reading* reading, std::int32_t& length)
     handOver(forward, walk<&Node::prev>(list.lastNode()), reading, changed);
 }
 
-void draw(const List& list, const char* changed)
+void draw(const Node* first, const Node* last, const char* changed)
 {
-    handOver(walk<&Node::next>(list.firstNode()), walk<&Node::prev>(list.lastNode()), nullptr, changed);
+    handOver(walk<&Node::next>(first), walk<&Node::prev>(last), nullptr, changed);
 }
 
 void describeListingOnPage()

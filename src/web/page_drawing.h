@@ -7,6 +7,7 @@
 
 namespace dlist {
 class List;
+struct Node;
 struct Reading;
 }  // namespace dlist
 
@@ -26,9 +27,9 @@ constexpr const char* deletedHead = "deletedHead";  // The first node was delete
 // last drawn; `length` is left at the new one.
 void draw(const List& list, const Reading* reading, std::int32_t& length);
 
-// The same, for a call of the bench, which read nothing: `changed` is what
-// it changed (see `change`).
-void draw(const List& list, const char* changed);
+// The same, for a call of the bench on a list whose ends are `first` and
+// `last`, which read nothing: `changed` is what it changed (see `change`).
+void draw(const Node* first, const Node* last, const char* changed);
 
 // Tells the page the headings the listing writes before its forward and
 // its backward line.

@@ -1,13 +1,14 @@
-"""The console program holds none of the web edition's broken copies of
-the list's operations (src/web/variants.cpp), nor its bench: neither their
-names in its bytes, nor their symbols where it keeps a symbol table.
+"""The console program holds none of the web edition's copies of the list
+with a fault (made from src/web/faults.json), nor its bench: neither the
+names of the faults' kinds of mark in its bytes, nor their symbols where it
+keeps a symbol table.
 
-Usage: variants_absent_test.py --source=DIR PROGRAM [unittest options]
+Usage: faults_absent_test.py --source=DIR PROGRAM [unittest options]
 """
 
 import argparse
+import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -17,20 +18,21 @@ SOURCE = ""
 PROGRAM = ""
 
 
-def copies():
-    """The names of the copies, as variants.cpp defines them."""
-    with open(os.path.join(SOURCE, "src", "web", "variants.cpp"), encoding="utf-8") as source:
-        return re.findall(r"^void Variants::(\w+)\(", source.read(), re.MULTILINE)
+def kinds():
+    """The names of the kinds of mark the faults declare, as faults.json has them."""
+    with open(os.path.join(SOURCE, "src", "web", "faults.json"), encoding="utf-8") as table:
+        faults = json.load(table)["faults"]
+    return [kind["name"] for fault in faults for kind in fault.get("kinds", [])]
 
 
-class VariantsAbsentTest(unittest.TestCase):
-    def test_the_copies_are_found_where_they_are_defined(self):
-        self.assertGreaterEqual(len(copies()), 4)
+class FaultsAbsentTest(unittest.TestCase):
+    def test_the_kinds_are_found_where_they_are_declared(self):
+        self.assertGreaterEqual(len(kinds()), 3)
 
-    def test_no_name_of_a_copy_or_the_bench_is_in_the_program(self):
+    def test_no_name_of_a_fault_or_the_bench_is_in_the_program(self):
         with open(PROGRAM, "rb") as program:
             image = program.read()
-        for name in copies() + ["Variants", "dlist_bench"]:
+        for name in kinds() + ["faults::", "dlist_bench"]:
             self.assertNotIn(name.encode(), image, name)
 
     def test_no_symbol_of_a_copy_or_the_bench_is_in_the_program(self):
@@ -40,7 +42,7 @@ class VariantsAbsentTest(unittest.TestCase):
         symbols = subprocess.run([nm, "-C", PROGRAM], capture_output=True, text=True, check=False).stdout
         if "List::addToTail" not in symbols:
             self.skipTest("the program keeps no symbol table")
-        self.assertNotIn("Variants", symbols)
+        self.assertNotIn("faults::", symbols)
         self.assertNotIn("dlist_bench", symbols)
 
 
