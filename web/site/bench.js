@@ -9,14 +9,14 @@
 // "called" (call) once it has ended, with call = {name, value, kinds,
 // listing, length, cost, outcome}.
 import { costOf, OPERATIONS } from "./bench_model.js";
-import { exerciseNamed } from "./exercises.js";
+import { exerciseNamed } from "./exercise_table.js";
 import { Events } from "./events.js";
 import { createInstance, marksOf } from "./program.js";
 import { RunHost } from "./run_host.js";
 
 const never = () => new Promise(() => {});
 
-// What dlist_bench_call() returns.
+// What dlist_bench_call() and dlist_bench_begin() return.
 const OUTCOMES = ["done", "unknown operation", "out of memory"];
 
 // One instance of the program on the bench, from its start to a clear.
@@ -124,9 +124,14 @@ export class Bench extends RunHost {
         // Every mark is passed to the page, which counts what a call costs
         // and stops where step mode asks.
         module._dlist_set_stepping(1);
+        // The bench's list: the exercise's copy, or the list's own.
+        const begun = module.ccall("dlist_bench_begin", "number", ["string"], [this.exercise?.id ?? ""]);
+        if (begun !== 0) {
+          run.finish("failed", `it could not begin the bench (${OUTCOMES[begun] ?? "failed"})`);
+          return;
+        }
         run.state = "running";
         run.emit("running");
-        module._dlist_bench_begin();
         this.check();
       }, (error) => run.finish("failed", `it could not be loaded (${error.message})`));
     return this.ready;
@@ -135,12 +140,6 @@ export class Bench extends RunHost {
   // The bench started, if it has not been.
   started() {
     return this.ready ?? this.start();
-  }
-
-  // The name the program calls `name` by: the open exercise's broken copy
-  // of it, or the list's own.
-  programName(name) {
-    return this.exercise?.operation === name ? this.exercise.variant : name;
   }
 
   // Calls the operation `name` on the bench's list, with `value` where it
@@ -168,7 +167,7 @@ export class Bench extends RunHost {
     this.calls.push({ name, value: call.value });
     run.emit("call", call);
     Promise.resolve(run.module.ccall("dlist_bench_call", "number", ["string", "number"],
-      [this.programName(name), call.value ?? 0], { async: true }))
+      [name, call.value ?? 0], { async: true }))
       .then((outcome) => {
         if (run !== this.run || !run.live) {
           return;
@@ -195,13 +194,6 @@ export class Bench extends RunHost {
     this.exercise = exercise;
     this.start();
     return this.settled();
-  }
-
-  // How many stops `operation` makes, as step mode counts them: unknown
-  // (null) for the broken copy an exercise runs, undefined (step mode
-  // counts them) otherwise.
-  stopsIn(operation) {
-    return this.exercise?.operation === operation ? null : undefined;
   }
 
   // The bench calls no feature's tellStopping: every mark reaches the page.

@@ -6,23 +6,17 @@
 // a value.
 const OPERATIONS = Object.freeze({ addToHead: true, addToTail: true, deleteFromHead: false, deleteFromTail: false });
 
-// The marks before a hop of a walk.
-const HOPS = new Set(["walkHop", "walkToNextToLastHop"]);
-// The marks before a statement that stores a pointer of the list: head,
-// tail, or a node's next or prev (a new node's links, set as it is made,
-// are not counted).
-const WRITES = new Set(["linkOldHeadBack", "setTailToNew", "setHeadToNew", "linkLastToNew", "linkNewToLast",
-  "setTail", "clearSecondsPrev", "moveHead", "clearTail", "clearNextToLastsNext", "setTailToNextToLast",
-  "linkNewToOldHead", "clearNewNodesNext"]);
-
 // The cost of a call of `operation` on a list of `length` nodes that
-// passed the marks `kinds` in turn: {operation, length, hops, writes}.
+// passed the marks of `kinds` in turn (kinds as steps.h declares them):
+// {operation, length, hops, writes}, the hops of the operation's walks
+// (not the listing's) and its stores in head, tail, or a node's next or
+// prev (a new node's links, set as it is made, are not counted).
 function costOf(operation, length, kinds) {
   let hops = 0;
   let writes = 0;
   for (const kind of kinds) {
-    hops += HOPS.has(kind) ? 1 : 0;
-    writes += WRITES.has(kind) ? 1 : 0;
+    hops += kind.does === "hop" && kind.operation !== "the listing" ? 1 : 0;
+    writes += kind.does === "store" ? 1 : 0;
   }
   return { operation, length, hops, writes };
 }

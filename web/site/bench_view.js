@@ -5,13 +5,11 @@
 // choosing it in the code.
 import { sources } from "dlist-sources";
 import { OPERATIONS } from "./bench_model.js";
-import { EXERCISES, judge, linesOf } from "./exercises.js";
+import { EXERCISES } from "./exercise_table.js";
+import { judge } from "./exercises.js";
 import { format } from "./teach_model.js";
 
 const SVG = "http://www.w3.org/2000/svg";
-// The copies' source, as the code pane shows it.
-const VARIANTS_FILE = "src/web/variants.cpp";
-const VARIANTS = sources[VARIANTS_FILE];
 // The calls the table lists, newest first.
 const ROWS = 8;
 // The plot: its size, its margins for the axes' labels, and each
@@ -96,7 +94,7 @@ export class BenchView {
     // In an exercise, a line of the copy's code is chosen by a click.
     source.addEventListener("click", (event) => {
       const line = event.target.closest?.(".line");
-      if (this.bench.exercise !== null && line && this.steps.sourceShown === VARIANTS_FILE) {
+      if (this.bench.exercise !== null && line && this.steps.sourceShown === this.bench.exercise.file) {
         this.elements.exerciseLine.value = line.dataset.line;
         this.answer(Number(line.dataset.line));
       }
@@ -309,17 +307,19 @@ export class BenchView {
     document.documentElement.classList.toggle("exercising", exercise !== null);
     exerciseResult.textContent = "";
     if (exercise === null) {
+      this.steps.focusOn(null);
       this.steps.showSourceLine("src/core/list.cpp", 0);
       return;
     }
-    const { first, last } = linesOf(VARIANTS, exercise.variant);
+    const { first, last, operation } = exercise;
     exerciseTitle.textContent = `Exercise: ${exercise.title}`;
-    exerciseTask.textContent = `The bench now runs Variants::${exercise.variant}, lines ${first} to ${last} of ` +
-      `${VARIANTS_FILE}, in place of ${exercise.operation}; the other operations are the list's own. It has one ` +
-      "faulty line. Call it on lists of your choice, watch the listing and the drawing, then choose the line in " +
-      "the code, or give its number.";
+    exerciseTask.textContent = `On this bench, List::${operation}, lines ${first} to ${last} in the code, has one ` +
+      "faulty line; the other operations are the list's own. Call it on lists of your choice, watch the listing " +
+      "and the drawing, then choose the line in the code, or give its number.";
     exerciseLine.value = "";
-    this.steps.showSourceLine(VARIANTS_FILE, 0);
+    // The code pane shows the operation under test alone.
+    this.steps.focusOn({ file: exercise.file, first, last });
+    this.steps.showSourceLine(exercise.file, 0);
     this.steps.scrollToLine(first);
   }
 
@@ -329,7 +329,7 @@ export class BenchView {
     if (exercise === null) {
       throw new Error("no exercise is open");
     }
-    const judged = judge(VARIANTS, exercise, line);
+    const judged = judge(exercise, sources[exercise.file], line);
     this.elements.exerciseResult.textContent = `${judged.right ? "Right" : "Not this one"}: ${judged.explanation}`;
     return judged;
   }

@@ -22,6 +22,7 @@
 import { Bench } from "./bench.js";
 import { BenchView } from "./bench_view.js";
 import { DrawingPane } from "./drawing_pane.js";
+import { EXERCISES } from "./exercise_table.js";
 import { ExportView } from "./export_view.js";
 import { facade } from "./facade.js";
 import { HistoryView } from "./history_view.js";
@@ -162,7 +163,7 @@ const linkRefused = $("link-refused");
 function openLink(hash, again) {
   let asked;
   try {
-    asked = parseLink(hash);
+    asked = parseLink(hash, EXERCISES.map((exercise) => exercise.id));
   } catch (error) {
     linkRefused.textContent = `This page's link could not be used: ${error.message}.`;
     linkRefused.hidden = false;

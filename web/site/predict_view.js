@@ -7,8 +7,9 @@ import { hex } from "./step_model.js";
 import { questionAt, isRightAtStop } from "./stop_questions.js";
 import { isRight, whatItDid, whyItDid } from "./teach_model.js";
 
-// The marks where an operation starts: where its question is asked.
-const FIRST_MARKS = new Set(["checkHead", "checkHeadToDelete"]);
+// The operations a pass calls, whose first mark is where its question is
+// asked.
+const ASKED = new Set(["addToTail", "deleteFromHead"]);
 // The most output of one pass kept for checking an answer.
 const MOST_OUTPUT = 1 << 20;
 
@@ -92,11 +93,11 @@ export class PredictView {
     this.questions = questions;
     this.hide();
     run.stoppers.push({
-      wants: (kind) => this.on && !questions.asked && FIRST_MARKS.has(kind),
+      wants: (kind) => this.on && !questions.asked && kind.opens && ASKED.has(kind.operation),
       stop: (record) => this.ask(questions, record),
     });
     run.on("mark", (kind) => {
-      if (kind === "walkHop") {
+      if (kind.does === "hop" && kind.operation === "addToTail") {
         questions.hops += 1;
       }
     });
@@ -220,7 +221,7 @@ export class PredictView {
   // Asks the pass's question, and resolves once it is answered or skipped.
   ask(questions, record) {
     questions.asked = true;
-    const appending = record.kind === "checkHead";
+    const appending = record.kind.operation === "addToTail";
     return new Promise((resume) => {
       questions.question = {
         operation: appending ? "addToTail" : "deleteFromHead",

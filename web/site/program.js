@@ -17,7 +17,8 @@ const never = () => new Promise(() => {});
 // the bench's): whether it stops at one, and the stop.
 export function marksOf(run) {
   return {
-    // Whether the program stops at a mark of `kind` now.
+    // Whether the program stops at a mark of `kind` now (a kind as
+    // steps.h declares it: see step_model.js).
     stopsAt(kind) {
       if (!run.live) {
         return false;
@@ -26,7 +27,21 @@ export function marksOf(run) {
       return run.stoppers.some((stopper) => stopper.wants(kind));
     },
 
-    // The program is at a mark (see step_model.js): each stopper that
+    // Whether the program would stop at a mark of `kind` now: asked as it
+    // counts a call's stops on a copy of its list, where no mark is passed.
+    wouldStopAt(kind) {
+      return run.live && run.stoppers.some((stopper) => stopper.wants(kind));
+    },
+
+    // Whether the stops of the call a mark of `kind` begins are to be
+    // counted: the program then counts them, on a copy of its list.
+    countsStops(kind) {
+      return run.live && run.stoppers.some((stopper) => stopper.counts?.(kind) ?? false);
+    },
+
+    // The program is at a mark (see step_model.js), the stop `record`
+    // {kind, line, head, tail, pointers, value, file, place, stops}: which
+    // stop of its call it is, of how many (0: not known). Each stopper that
     // wants it has it in turn, and the program goes on when all have let
     // it go.
     async stop(record) {

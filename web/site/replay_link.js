@@ -11,7 +11,6 @@
 // fragment, or what was typed and its options, and its own address.
 
 import { callsText, parseCalls } from "./bench_model.js";
-import { EXERCISES, exerciseNamed } from "./exercises.js";
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
@@ -29,13 +28,14 @@ const PLAIN = Object.freeze({ input: null, step: false, from: 1, fields: false, 
 
 // What the fragment `hash` (location.hash, "#" and all, or "") asks for:
 // {input, step, from, fields, walks, predict, present, bench, exercise},
-// input null when it names none, bench the calls to replay ([] for
+// with `exercises` the ids an exercise may have; input null when it names
+// none, bench the calls to replay ([] for
 // "bench" alone, null when not given), exercise an exercise's id or null, from the first pass to step in (1 unless given; from=n turns
 // step on). Throws an Error whose message says, in one line, which part of
 // the fragment cannot be used and why: an unknown key, a key given twice,
 // a value where none belongs or none where one does, bad
 // percent-encoding, or too much input.
-function parse(hash) {
+function parse(hash, exercises) {
   const text = hash.startsWith("#") ? hash.slice(1) : hash;
   const asked = { ...PLAIN };
   if (text === "") {
@@ -57,9 +57,9 @@ function parse(hash) {
     } else if (key === "bench") {
       asked.bench = parseCalls(value ?? "");
     } else if (key === "exercise") {
-      if (value === null || exerciseNamed(value) === undefined) {
+      if (value === null || !exercises.includes(value)) {
         throw new Error(`its exercise is ${value === null ? "not named" : `"${short(value)}"`}: the exercises ` +
-          `are ${EXERCISES.map((exercise) => exercise.id).join(", ")}`);
+          `are ${exercises.join(", ")}`);
       }
       asked.exercise = value;
     } else if (key === "from") {

@@ -4,8 +4,7 @@
 // and Step go through the stops of the pass kept so far; Play steps on a
 // timer; Finish lets the pass run to its end.
 import { sources } from "dlist-sources";
-import { showSource, readStop, window as windowOf, narrate, changedBy, operationOf, stopsIn, freedBy, StopHistory }
-  from "./step_model.js";
+import { readStop, window as windowOf, follow, narrate, StopHistory } from "./step_model.js";
 import { format } from "./teach_model.js";
 import { inTextField } from "./text_fields.js";
 
@@ -17,21 +16,16 @@ const STEP_KEYS = { ArrowRight: "step", ArrowLeft: "back", f: "finish", F: "fini
 
 // The source a stop is in, by the file name its mark gives (list.cpp), as
 // the page holds it (src/core/list.cpp).
-const SOURCE_NAMED = new Map(Object.keys(sources).map((path) => [path.slice(path.lastIndexOf("/") + 1), path]));
+const SOURCE_NAMED = new Map(Object.entries(sources).map(([path, source]) => [source.name, path]));
 const fileOf = (record) => SOURCE_NAMED.get(record.file);
 
-// How many nodes the list at a stop has, counted along next from head.
-function lengthOf(snapshot) {
-  const head = snapshot.pointers.head;
-  const chain = snapshot.chains.find((nodes) => nodes[0].address === head);
-  return head === null || chain === undefined ? 0 : chain.filter((node) => !node.freed).length;
-}
-
-// Each source as step mode shows it, by its name.
+// Each source as step mode shows it, by its name: its lines, the line of
+// the statement each mark stops before, and each line's text by its number.
 const shownSources = new Map();
 function sourceOf(file) {
   if (!shownSources.has(file)) {
-    shownSources.set(file, showSource(sources[file]));
+    const { lines, marks } = sources[file];
+    shownSources.set(file, { lines, marks, textOf: new Map(lines.map((line) => [line.number, line.text])) });
   }
   return shownSources.get(file);
 }
@@ -42,11 +36,11 @@ class RunSteps {
     this.run = run;
     this.stopped = null;      // The program's wait at a stop: {resolve}.
     this.finishing = false;   // Whether the rest of this pass runs without stopping.
-    this.previousKind = null;  // The kind of the stop before, in this pass.
+    this.previousKind = null;  // The kind of the stop before, in this call, or null.
     this.previousView = null;  // What that stop showed.
-    this.freed = null;        // The node this operation freed, {address, value}, or null.
+    this.freed = null;        // The node this call freed, {address, value}, or null.
     this.known = { head: null, tail: null };  // The list's ends, as last seen.
-    this.operation = null;    // The operation stopped in: {name, first, steps}, its first stop's number and its stops.
+    this.operation = null;    // The operation whose call is stopped in.
     this.asking = null;       // The answer awaited at the stop the program waits at, or null: Step and Back wait.
     this.history = new StopHistory();         // This pass's stops, as drawn, for Back.
     this.shown = 0;           // Which of them is shown; history.length: the live list.
@@ -76,6 +70,8 @@ export class StepView {
     this.playing = null;        // The timer of Play, or null.
     this.steps = null;          // What step mode keeps of the current run.
     this.sourceShown = null;    // The file the code pane shows.
+    this.focus = null;          // The lines of a file the pane shows alone, {file, first, last}, or null: all.
+    this.rangeShown = null;     // The lines of sourceShown shown, {first, last}, or null: all.
     this.stopTime = 0;          // How long the last stop took to read and show, in milliseconds.
   }
 
@@ -109,7 +105,10 @@ export class StepView {
     this.steps = steps;
     run.stoppers.push({
       wants: (kind) => this.on && !steps.finishing && run.passes + 1 >= this.fromPass &&
-        (!kind.startsWith("listing") || this.listing),
+        (kind.operation !== "the listing" || this.listing),
+      // The stops of a call are counted where they are made.
+      counts: (kind) => this.on && !steps.finishing && run.passes + 1 >= this.fromPass &&
+        (kind.operation !== "the listing" || this.listing),
       stop: (record) => this.stop(steps, record),
     });
     run.on("list", (list) => {
@@ -192,58 +191,63 @@ export class StepView {
     const start = performance.now();
     const { run } = steps;
     const memory = run.module.HEAPU32;
+    // A call's first stop (the program numbers them) tells nothing of the
+    // stops before it.
+    if (record.place === 1) {
+      steps.previousKind = null;
+      steps.previousView = null;
+    }
     const previous = steps.previousView;
+    const kind = record.kind;
+    const listing = kind.operation === "the listing";
     // The node the statement before freed is not read: its memory is the
     // allocator's. What it held is what the stop before showed. It stays a
-    // ghost for the rest of the operation, drawn while a pointer dangles
-    // to it.
+    // ghost for the rest of the call, drawn while a pointer dangles to it.
     if (steps.previousKind === null) {
       steps.freed = null;
     }
-    const freedNow = previous === null ? undefined : freedBy(steps.previousKind, previous);
-    if (freedNow !== undefined) {
+    const freedNow = steps.previousKind?.does === "release" ? previous.read : null;
+    if (freedNow !== null) {
       const node = previous.nodes.find((n) => n.address === freedNow);
       steps.freed = { address: freedNow, value: node?.value ?? 0 };
     }
     const snapshot = readStop(record,
       { word: (address) => memory[address >>> 2], layout: run.layout },
-      { head: steps.known.head, tail: steps.known.tail, freed: record.kind.startsWith("listing") ? null : steps.freed });
-    if (!record.kind.startsWith("listing")) {
+      { head: steps.known.head, tail: steps.known.tail, freed: listing ? null : steps.freed });
+    if (!listing) {
       steps.known = { head: snapshot.pointers.head, tail: snapshot.pointers.tail };
     }
     if (steps.previousKind === null) {
-      steps.history.clear();  // The first stop of a pass.
+      steps.history.clear();  // The first stop of a call.
+      steps.operation = kind.operation;
     }
     const file = fileOf(record);
     const source = sourceOf(file);
-    const line = source.codeAfter.get(record.line) ?? record.line;
-    const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the pass it is.
-    const operation = operationOf(record.kind);
-    if (steps.previousKind === null || operationOf(steps.previousKind) !== operation) {
-      // The bench in an exercise does not count the stops of the broken
-      // copy it runs (its session's stopsIn gives null).
-      const counted = this.session.stopsIn?.(operation);
-      steps.operation = { name: operation, first: number,
-        steps: counted === undefined ? stopsIn(operation, lengthOf(snapshot)) : counted };
-    }
+    const line = source.marks[record.line] ?? record.line;
+    const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the call kept it is.
+    const nodes = snapshot.chains.flat().filter((node) => !node.freed);
     const view = {
-      kind: record.kind,
+      kind: kind.name,
+      stopKind: kind,
       file,
       line,
       // The line the narration tells of: the one about to run at the stop
-      // before, in this pass.
+      // before, in this call.
       ran: previous !== null && previous.file === file ? previous.line : null,
       number,
-      operation,
-      step: number - steps.operation.first + 1,  // Which stop of the operation it is, and of how many.
-      steps: steps.operation.steps,
+      operation: steps.operation,
+      step: record.place,  // Which stop of the call it is, and of how many (null: not known).
+      steps: record.stops === 0 ? null : record.stops,
       code: (source.textOf.get(line) ?? "").trim(),
       pointers: snapshot.pointers,
-      nodes: snapshot.chains.flat().filter((node) => !node.freed),
-      freed: freedNow === undefined ? null : snapshot.freed,
+      nodes,
+      // Where what the statement about to run reads leads now: for a
+      // release, the node it frees.
+      read: follow(kind.reads, snapshot.pointers, new Map(nodes.map((node) => [node.address, node]))),
+      freed: freedNow === null ? null : snapshot.freed,
       dangling: snapshot.dangling,
-      changed: changedBy(steps.previousKind),
-      narration: narrate(steps.previousKind, snapshot),
+      changed: steps.previousKind === null || steps.previousKind.changes === "" ? null : steps.previousKind.changes,
+      narration: narrate(steps.previousKind, previous?.read ?? null, kind, snapshot),
       items: windowOf(snapshot),
     };
     steps.previousKind = record.kind;
@@ -282,11 +286,18 @@ export class StepView {
   // view, scrolling the pane alone.
   showSourceLine(file, line, ran = null) {
     const { source, sourceName } = this.elements;
-    if (this.sourceShown !== file) {
+    // The focus's lines alone, while the line to mark is among them.
+    const focus = this.focus;
+    const range = focus !== null && focus.file === file && (line === 0 || (line >= focus.first && line <= focus.last))
+      ? { first: focus.first, last: focus.last } : null;
+    if (this.sourceShown !== file || this.rangeShown?.first !== range?.first) {
       this.sourceShown = file;
-      sourceName.textContent = file;
+      this.rangeShown = range;
+      sourceName.textContent = range === null ? file : `${file}, lines ${range.first} to ${range.last}`;
       const code = document.createElement("code");
-      for (const { number, text } of sourceOf(file).lines) {
+      const lines = sourceOf(file).lines
+        .filter(({ number }) => range === null || (number >= range.first && number <= range.last));
+      for (const { number, text } of lines) {
         const row = document.createElement("span");
         row.className = "line";
         row.dataset.line = String(number);
@@ -305,6 +316,13 @@ export class StepView {
     }
     source.querySelector(`.line[data-line="${line}"]`)?.classList.add("current");
     this.keepLinesInView();
+  }
+
+  // Makes the code pane show the lines `focus` names ({file, first, last})
+  // alone, whenever it shows that file and the line to mark is among them;
+  // with null, every file whole.
+  focusOn(focus) {
+    this.focus = focus;
   }
 
   // On a narrow screen, where the lesson stands under the terminal, scrolls

@@ -2,18 +2,16 @@
 // at a stop, what the line about to run will do, or what a pointer holds
 // now, each checked against the program's memory at that stop. No page
 // state: a stop comes as step mode keeps it (see StepView.showStop()).
-import { changedBy, hex, nodeName } from "./step_model.js";
+import { follow, hex, nodeName } from "./step_model.js";
 
-// The statements that store an address in a node's field, and the pointer
-// whose address they store (null: nullptr).
-const STORES = { linkOldHeadBack: "node", linkLastToNew: "node", linkNewToLast: "last", clearSecondsPrev: null,
-  clearNextToLastsNext: null };
-
-// The hops of a walk, and the pointer each moves along next.
-const HOPS = { walkHop: "last", walkToNextToLastHop: "nextToLast" };
-
-// The stops where tail is asked about, besides those where it dangles.
-const TAIL_STOPS = new Set(["setTailToNew", "setTail"]);
+// What a question is asked about, by what the kind of the stop says its
+// statement does (steps.h): a hop of an operation's walk (where will its
+// pointer point?), a store in a node's link (which field changes?), or a
+// store of the new node in tail (what does tail hold now?), besides a
+// stop where tail dangles.
+const isHop = (kind) => kind.does === "hop" && kind.operation !== "the listing";
+const isFieldStore = (kind) => kind.does === "store" && kind.changes.includes("->");
+const isTailToNew = (kind) => kind.does === "store" && kind.changes === "tail" && kind.reads === "node";
 
 // The node drawn at `view` at `address`, or undefined (a freed node's).
 const nodeAt = (view, address) => view.nodes.find((node) => node.address === address);
@@ -45,10 +43,11 @@ function places(view) {
 // does tail hold now?); a choice is {label, value}, the value a node's
 // address or null, or for a field, the code's name of it ("last->next").
 function questionAt(view) {
-  const { kind, pointers } = view;
-  if (kind in HOPS) {
-    const cursor = HOPS[kind];
-    const next = nodeAt(view, pointers[cursor])?.next ?? null;
+  const { stopKind: kind, pointers } = view;
+  const nodes = new Map(view.nodes.map((node) => [node.address, node]));
+  if (isHop(kind)) {
+    const cursor = kind.changes;
+    const next = follow(kind.reads, pointers, nodes);
     return {
       kind: "pointer",
       text: `The line about to run is “${view.code}”. Where will ${cursor} point after it? Choose a node in ` +
@@ -59,11 +58,13 @@ function questionAt(view) {
         `${hex(next)}: ${cursor} will point at ${nameOf(view, next)}.`,
     };
   }
-  if (kind in STORES) {
-    const field = changedBy(kind);
-    const [owner, link] = field.split("->");
-    const stored = STORES[kind] === null ? null : pointers[STORES[kind]];
-    const held = nodeAt(view, pointers[owner])?.[link] ?? null;
+  if (isFieldStore(kind)) {
+    const field = kind.changes;
+    const owner = field.slice(0, field.lastIndexOf("->"));
+    const link = field.slice(field.lastIndexOf("->") + 2);
+    const ownerAddress = follow(owner, pointers, nodes);
+    const stored = follow(kind.reads, pointers, nodes);
+    const held = follow(field, pointers, nodes);
     const choices = [];
     for (const name of Object.keys(pointers).filter((p) => pointers[p] !== null)) {
       choices.push({ label: `${name}->next`, value: `${name}->next` }, { label: `${name}->prev`, value: `${name}->prev` });
@@ -77,13 +78,13 @@ function questionAt(view) {
       // names of one node's field are the same field.
       matches: (value) => {
         const [name, chosen] = String(value).split("->");
-        return pointers[name] === pointers[owner] && chosen === link;
+        return pointers[name] === ownerAddress && chosen === link;
       },
-      explain: () => `${field} is the ${link} field of ${nameOf(view, pointers[owner])}: it holds ${hex(held)} now, ` +
+      explain: () => `${field} is the ${link} field of ${nameOf(view, ownerAddress)}: it holds ${hex(held)} now, ` +
         `and the line stores ${hex(stored)} there.`,
     };
   }
-  if (TAIL_STOPS.has(kind) || view.dangling.includes("tail")) {
+  if (isTailToNew(kind) || view.dangling.includes("tail")) {
     const tail = pointers.tail;
     let why;
     if (view.dangling.includes("tail")) {

@@ -11,12 +11,15 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { describe, test } = require("node:test");
+const { pathToFileURL } = require("node:url");
 const { startBrowser, native, open, type, read, done, settle } = require("./browser.js");
 
 const SCREENSHOTS = process.env.DLIST_SCREENSHOTS;
 const ROOT = path.join(__dirname, "..", "..");
-const SOURCES = Object.fromEntries(["src/core/list.cpp", "src/core/listing.cpp", "src/web/variants.cpp"]
+const SOURCES = Object.fromEntries(["src/core/list.cpp", "src/core/listing.cpp"]
   .map((file) => [file, fs.readFileSync(path.join(ROOT, file), "utf8").split("\n")]));
+// The exercises as the build made them (tools/make_faults.js).
+const faultsTable = () => import(pathToFileURL(process.env.DLIST_FAULTS).href).then((module) => module.faults);
 const HEAD = "---List looking from the head-------\n";
 const TAIL = "---List looking from the tail-------\n";
 
@@ -176,24 +179,24 @@ describe("the bench", () => {
 });
 
 describe("the exercises", () => {
-  // For each, calls on an empty list that show its fault in the listing.
+  // For each, calls on an empty list that show its fault in the listing,
+  // and the lines the fault makes the listing write: forwards, backwards.
   const SHOWN_BY = {
-    "head-link": [["addToTail", 1], ["addToTail", 2], ["addToHead", 0]],
-    "tail-link": [["addToTail", 1], ["addToTail", 2], ["addToTail", 3]],
-    "hand-over": [["addToTail", 5]],
-    "walk-end": [["addToTail", 1], ["addToTail", 2], ["deleteFromTail", null]],
+    "head-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToHead", 0]], writes: ["0, 1, 2", "2, 1"] },
+    "tail-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToTail", 3]], writes: ["1, 2, 3", "3"] },
+    "hand-over": { calls: [["addToTail", 5]], writes: ["5, 5", "5, 5"] },
+    "walk-end": { calls: [["addToTail", 1], ["addToTail", 2], ["deleteFromTail", null]], writes: ["1, 2", "2, 1"] },
   };
 
   test("each one's fault shows in the listing, its line is accepted, and another line is refused", async () => {
-    const { EXERCISES, faultLines, linesOf } = await import("../site/exercises.js");
-    const variants = SOURCES["src/web/variants.cpp"].join("\n");
+    const EXERCISES = await faultsTable();
     const page = await open(started.browser, started.server.url);
     const listed = await page.evaluate(() => window.dlist.exercises());
     assert.deepEqual(listed.map(({ id }) => id).sort(), Object.keys(SHOWN_BY).sort());
     for (const { id, operation, title } of listed) {
       assert.ok(title.length > 20 && title.startsWith(operation), id);
       const exercise = EXERCISES.find((each) => each.id === id);
-      const calls = SHOWN_BY[id];
+      const { calls, writes } = SHOWN_BY[id];
       const sound = calls.reduce((values, [name, value]) =>
         ({ addToTail: () => [...values, value], addToHead: () => [value, ...values],
           deleteFromTail: () => values.slice(0, -1) })[name](), []);
@@ -210,6 +213,7 @@ describe("the exercises", () => {
       }
       const listing = await bench(page, "listing");
       assert.notEqual(listing, listingOf(sound), `${id}: the listing shows the fault`);
+      assert.equal(listing, `${HEAD}${writes[0]}\n${TAIL}${writes[1]}\n`, `${id}: what the fault makes it write`);
       // The drawing shows a chain that ends early, its null clear of every
       // box, live and at a stop.
       const nullsOverBoxes = () => page.evaluate(() => {
@@ -227,12 +231,12 @@ describe("the exercises", () => {
       await bench(page, "stepping", false);
       assert.ok(await page.locator("#exercise").isVisible());
 
-      for (const line of faultLines(variants, exercise)) {
+      for (const line of exercise.answers) {
         const judged = await page.evaluate((number) => window.dlist.answerLine(number), line);
         assert.equal(judged.right, true, `${id}: line ${line}`);
         assert.match(judged.explanation, /is the fault/);
       }
-      const { first } = linesOf(variants, exercise.variant);
+      const { first } = exercise;
       const wrong = await page.evaluate((number) => window.dlist.answerLine(number), first);
       assert.equal(wrong.right, false);
       assert.match(wrong.explanation, /not the fault: it does what the list's own/);
@@ -254,11 +258,12 @@ describe("the exercises", () => {
     await page.waitForFunction(() => /Copied the link to 3 calls in the exercise walk-end|copy it from there/
       .test(document.getElementById("bench-status").textContent));
     assert.equal(await page.locator("#bench-link-field").inputValue(), await bench(page, "link"));
-    // Step mode does not count the broken copy's stops.
+    // Step mode counts the stops the copy makes: its walk goes one node
+    // further, a test and a hop more than the list's own.
     await bench(page, "stepping", true);
     await bench(page, "call", "deleteFromTail");
-    assert.equal((await bench(page, "current")).steps, null);
-    assert.match(await page.locator("#bench-status").textContent(), /is stopped inside deleteFromTail, at step 1\.$/);
+    assert.equal((await bench(page, "current")).steps, 10);
+    assert.match(await page.locator("#bench-status").textContent(), /is stopped inside deleteFromTail, at step 1 of 10\.$/);
     await bench(page, "finish");
     assert.equal(await bench(page, "listing"), listingOf([1, 2]));
     const line = page.locator("#bench-source .line", { hasText: "while (nextToLast->next != nullptr) {" });
@@ -294,7 +299,7 @@ describe("the bench as a person uses it", () => {
     await page.locator("#bench-value").press("Enter");
     await bench(page, "settled");
     assert.equal((await bench(page, "current")).kind, "checkHead");
-    assert.match(await page.locator("#bench-status").textContent(), /addToTail\(42\) is stopped inside addToTail, at step 1 of 2/);
+    assert.match(await page.locator("#bench-status").textContent(), /addToTail\(42\) is stopped inside addToTail, at step 1 of 7/);
     // The focus has left the value field for Step, so the step keys step.
     assert.equal(await page.evaluate(() => document.activeElement.id), "bench-step-next");
     let pressed = 0;

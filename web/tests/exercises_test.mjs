@@ -1,99 +1,108 @@
 // Tests of the exercises (site/exercises.js) and the bench's arithmetic and
-// links (site/bench_model.js) in Node.js, against the broken copies of the
-// operations as they are (src/web/variants.cpp) and the list's own.
+// links (site/bench_model.js) in Node.js, against the exercises' copies of
+// the list as the build makes them (tools/make_faults.js) and the list's own.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
 import { describe, test } from "node:test";
 import { costOf, parseCalls, callsText } from "../site/bench_model.js";
-import { EXERCISES, linesOf, faultLines, judge, exerciseNamed } from "../site/exercises.js";
+import { judge, exerciseIn } from "../site/exercises.js";
+import { faults, faultsFolder, kinds } from "./generated.mjs";
 
-const read = (path) => fs.readFileSync(new URL(`../../${path}`, import.meta.url), "utf8");
-const VARIANTS = read("src/web/variants.cpp");
-const LIST = read("src/core/list.cpp");
+const require = createRequire(import.meta.url);
+const { mapSource } = require("../../tools/stop_map.js");
 
-// The statements of the function whose signature begins `signature` in
-// `source`, trimmed, without comments and step mode's marks, and with the
-// copies' ways of naming the list's own operations made the list's.
-function statements(source, signature) {
-  const lines = source.split("\n");
-  const first = lines.findIndex((line) => line.startsWith(signature));
-  const last = lines.findIndex((line, i) => i > first && line === "}");
-  return lines.slice(first + 1, last)
-    .map((line) => line.replace(/\/\/.*$/, "").trim().replace(/^list\./, ""))
-    .filter((line) => line !== "" && !line.startsWith("DLIST_STEP"));
+const LIST = mapSource(fs.readFileSync(new URL("../../src/core/list.cpp", import.meta.url), "utf8"));
+// Each exercise's copy, as step mode shows it.
+const copyOf = (exercise) => mapSource(fs.readFileSync(path.join(faultsFolder, path.basename(exercise.file)), "utf8"));
+
+// The lines of code of `operation` in `source` as shown, trimmed, from its
+// signature to its closing brace, or of the lines `first` to `last`.
+function codeOf(source, { first, last }) {
+  return source.lines.filter(({ number }) => number >= first && number <= last).map(({ text }) => text.trim())
+    .filter((text) => text !== "" && !text.startsWith("//"));
 }
 
-// The lines of `a` and of `b` between their longest common start and end.
-function difference(a, b) {
-  let start = 0;
-  while (start < a.length && start < b.length && a[start] === b[start]) {
-    start += 1;
-  }
-  let end = 0;
-  while (end < a.length - start && end < b.length - start && a[a.length - 1 - end] === b[b.length - 1 - end]) {
-    end += 1;
-  }
-  return { own: a.slice(start, a.length - end), copy: b.slice(start, b.length - end) };
+// The lines of List::`operation` in the list's own source.
+function ownLines(operation) {
+  const first = LIST.lines.find(({ text }) => text.startsWith(`void List::${operation}(`)).number;
+  const last = LIST.lines.find(({ number, text }) => number > first && text === "}").number;
+  return { first, last };
 }
 
 describe("the exercises", () => {
-  for (const exercise of EXERCISES) {
-    test(`${exercise.id}: its copy differs from ${exercise.operation} in its faulty line alone`, () => {
-      const own = statements(LIST, `void List::${exercise.operation}(`);
-      const copy = statements(VARIANTS, `void Variants::${exercise.variant}(`);
+  for (const exercise of faults) {
+    test(`${exercise.id}: its copy differs from the list's ${exercise.operation} in its faulty lines alone`, () => {
+      const own = codeOf(LIST, ownLines(exercise.operation));
+      const copy = codeOf(copyOf(exercise), exercise);
       assert.ok(own.length > 5 && copy.length > 5);
-      const { own: replaced, copy: fault } = difference(own, copy);
+      assert.equal(copy[0], own[0], "the copy is named as the list's own operation");
+      let start = 0;
+      while (own[start] === copy[start]) {
+        start += 1;
+      }
+      let end = 0;
+      while (own.at(-1 - end) === copy.at(-1 - end)) {
+        end += 1;
+      }
+      const replaced = own.slice(start, own.length - end);
+      const fault = copy.slice(start, copy.length - end);
       assert.ok(replaced.length <= 1 && fault.length <= 1 && replaced.length + fault.length >= 1,
         `one line differs: ${JSON.stringify({ replaced, fault })}`);
-      // What the learner names: the faulty line, or for a line left out,
-      // the line before the gap.
-      const named = fault[0] ?? exercise.fault[0].replace(/^list\./, "");
-      assert.equal(named, exercise.fault[0].replace(/^list\./, ""));
+      // The faulty line, or for a line left out the lines around the gap,
+      // are what name the fault.
+      const source = copyOf(exercise);
+      const named = exercise.answers.map((line) => source.lines.find(({ number }) => number === line).text.trim());
+      assert.ok(fault.length === 0 || named.includes(fault[0]), `${JSON.stringify(named)} names ${fault[0]}`);
     });
   }
 
-  test("each names its fault's lines inside its copy, and every one of them is accepted", () => {
-    for (const exercise of EXERCISES) {
-      const { first, last } = linesOf(VARIANTS, exercise.variant);
-      const lines = faultLines(VARIANTS, exercise);
-      assert.equal(lines.length, exercise.fault.length, exercise.id);
-      for (const line of lines) {
-        assert.ok(line > first && line < last, `${exercise.id}: line ${line} is in lines ${first} to ${last}`);
-        const judged = judge(VARIANTS, exercise, line);
+  test("each names its fault's lines inside its operation, and every one of them is accepted", () => {
+    for (const exercise of faults) {
+      const source = copyOf(exercise);
+      assert.ok(exercise.answers.length > 0, exercise.id);
+      for (const line of exercise.answers) {
+        assert.ok(line > exercise.first && line < exercise.last, `${exercise.id}: line ${line} is in the operation`);
+        const judged = judge(exercise, source, line);
         assert.equal(judged.right, true);
         assert.match(judged.explanation, new RegExp(`^Line ${line} is the fault\\. `));
         assert.ok(judged.explanation.includes(exercise.explanation));
+        assert.doesNotMatch(exercise.explanation, /\{(with|replace)\}/, "the explanation quotes the code");
       }
     }
   });
 
   test("a wrong line is refused with why and where to look", () => {
-    const exercise = exerciseNamed("tail-link");
-    const { first, last } = linesOf(VARIANTS, exercise.variant);
-    const lines = VARIANTS.split("\n");
-    const at = (text) => lines.findIndex((line, i) => i >= first && line.trim() === text) + 1;
+    const exercise = exerciseIn(faults, "tail-link");
+    const source = copyOf(exercise);
+    const { first, last } = exercise;
+    const at = (text) => source.lines.find(({ number, text: shown }) => number >= first && shown.trim() === text).number;
+    const hidden = Array.from({ length: last - first }, (_, i) => first + i)
+      .find((number) => !source.lines.some((line) => line.number === number));
     const cases = [
       { line: at("last = last->next;"), says: /^Line \d+, last = last->next;, is not the fault: it does what the list's own addToTail/ },
       { line: at("last->next = node;"), says: /is not the fault/ },
-      { line: first - 2, says: new RegExp(`is not in Variants::addToTailA, the addToTail the bench runs now: its lines are ${first} to ${last}`) },
-      { line: lines.length + 50, says: /is not in Variants::addToTailA/ },
-      { line: at("DLIST_STEP(makeLastNode);"), says: /is a brace, a comment or a mark for step mode, not a statement/ },
+      { line: first - 2, says: new RegExp(`is not in List::addToTail, the operation with the fault: its lines are ${first} to ${last}`) },
+      { line: last + 500, says: /is not in List::addToTail/ },
+      { line: hidden, says: /is a brace, a comment or a blank, not a statement/ },
       { line: first + 1, says: /is a brace/ },
     ];
     for (const { line, says } of cases) {
-      const judged = judge(VARIANTS, exercise, line);
+      const judged = judge(exercise, source, line);
       assert.equal(judged.right, false, `line ${line}`);
       assert.match(judged.explanation, says);
       assert.ok(judged.explanation.endsWith(exercise.hint));
+      assert.doesNotMatch(judged.explanation, /NOLINT|DLIST_/, "nothing the pane hides is quoted");
     }
   });
 
   test("ids are unique and name an operation of the list", () => {
-    assert.equal(new Set(EXERCISES.map((exercise) => exercise.id)).size, EXERCISES.length);
-    for (const { operation } of EXERCISES) {
+    assert.equal(new Set(faults.map((exercise) => exercise.id)).size, faults.length);
+    for (const { operation } of faults) {
       assert.ok(["addToHead", "addToTail", "deleteFromHead", "deleteFromTail"].includes(operation));
     }
-    assert.equal(exerciseNamed("none"), undefined);
+    assert.equal(exerciseIn(faults, "none"), undefined);
   });
 });
 
@@ -107,9 +116,9 @@ describe("the bench's arithmetic and links", () => {
       "setTailToNextToLast", "deleteFromTailReturns"], hops: 1, writes: 2 },
     { operation: "deleteFromHead", kinds: ["checkHeadToDelete", "nothingToDelete"], hops: 0, writes: 0 },
   ];
-  for (const { operation, kinds, hops, writes } of costs) {
+  for (const { operation, kinds: passed, hops, writes } of costs) {
     test(`counts the hops and pointer writes of ${operation}`, () => {
-      assert.deepEqual(costOf(operation, 7, kinds), { operation, length: 7, hops, writes });
+      assert.deepEqual(costOf(operation, 7, passed.map((name) => kinds[name])), { operation, length: 7, hops, writes });
     });
   }
 

@@ -1,7 +1,11 @@
 // Tests of replay links (site/replay_link.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { parse, make, makeBench, MOST_INPUT, PLAIN } from "../site/replay_link.js";
+import { parse as parseWith, make, makeBench, MOST_INPUT, PLAIN } from "../site/replay_link.js";
+import { exerciseIds } from "./generated.mjs";
+
+// A fragment parsed with the exercises the build made.
+const parse = (hash) => parseWith(hash, exerciseIds);
 
 // What a fragment asks for: the plain page's, with `asked` over it.
 const asking = (asked) => ({ ...PLAIN, ...asked });

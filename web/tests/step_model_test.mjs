@@ -1,68 +1,13 @@
-// Tests of step mode's logic (site/step_model.js) in Node.js: the sources as
-// step mode shows them, a stop read from memory, the window of nodes drawn,
-// the sentences, and the stops kept for Back.
+// Tests of step mode's logic (site/step_model.js) in Node.js: a stop read
+// from memory, the window of nodes drawn, the sentences told from the kinds
+// of mark as steps.h declares them, and the stops kept for Back.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { describe, test } from "node:test";
-import { showSource, readStop, window, narrate, changedBy, operationOf, tells, StopHistory } from "../site/step_model.js";
+import { readStop, window, follow, fill, narrate, StopHistory } from "../site/step_model.js";
+import { kinds } from "./generated.mjs";
 
-const __dirname = path.dirname(fileURLToPath(import.meta.url));
-
-const ROOT = path.join(__dirname, "..", "..");
-const SOURCES = ["src/core/list.cpp", "src/core/listing.cpp"];
-
-describe("the sources as step mode shows them", () => {
-  for (const name of SOURCES) {
-    test(`${name}: no mark and no lint directive is shown, and every mark stops before a line of code`, () => {
-      const text = fs.readFileSync(path.join(ROOT, name), "utf8");
-      const { lines, codeAfter } = showSource(text);
-      const all = text.split("\n");
-      for (const { number, text: shown } of lines) {
-        assert.doesNotMatch(shown, /DLIST_(STEP|STOP)|NOLINT/, `line ${number}`);
-        assert.ok(all[number - 1].startsWith(shown), `line ${number} is the file's, as written`);
-      }
-      const marks = all.map((line, i) => [line, i + 1]).filter(([line]) => /^\s*DLIST_(STEP|STOP)(_[A-Z]+)?\(/.test(line));
-      assert.ok(marks.length > 0, "it has marks");
-      const shownNumbers = new Set(lines.map((line) => line.number));
-      for (const [, number] of marks) {
-        const target = codeAfter.get(number);
-        assert.ok(shownNumbers.has(target), `the mark on line ${number} stops before line ${target}, which is shown`);
-        assert.match(all[target - 1], /\S/);
-        assert.doesNotMatch(all[target - 1], /^\s*\/\//);
-      }
-    });
-  }
-
-  test("a mark that runs onto a second line is left out whole", () => {
-    const { lines, codeAfter, textOf } = showSource("a();\n    DLIST_STOP(x, y,\n        z);\n    // A comment.\n    b();  // NOLINT(x)\n");
-    assert.deepEqual(lines.map((line) => line.text), ["a();", "    // A comment.", "    b();", ""]);
-    assert.equal(codeAfter.get(2), 5);
-    assert.equal(codeAfter.get(3), 5);
-    assert.equal(textOf.get(5), "    b();", "the code a stop tells, without its lint directive");
-    assert.equal(textOf.has(2), false);
-  });
-
-  test("a mark at the end of a loop's body stops before the loop's test; at a block's end, at its \"}\"", () => {
-    const { codeAfter } = showSource([
-      "f() {",                        // 1
-      "    while (p->next != 0) {",   // 2
-      "        if (x) {",             // 3
-      "            y();",             // 4
-      "        }",                    // 5
-      "        p = p->next;  // On.",  // 6
-      "        DLIST_STEP(test);",    // 7
-      "    }",                        // 8
-      "    if (z) {",                 // 9
-      "        DLIST_STEP(end);",     // 10
-      "    }",                        // 11
-      "}",
-    ].join("\n"));
-    assert.equal(codeAfter.get(7), 2);
-    assert.equal(codeAfter.get(10), 11);
-  });
-});
+// A stop's record as the program gives it, of the kind named `kind`.
+const record = (kind, more) => ({ kind: kinds[kind], ...more });
 
 // A memory of nodes at the given addresses: {address: [value, next, prev]}.
 function memoryOf(nodes) {
@@ -86,7 +31,7 @@ const NOTHING_KNOWN = { head: null, tail: null, freed: null };
 describe("a stop read from memory", () => {
   test("the list from head, then a new node no link reaches yet", () => {
     const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 0, 100], 300: [3, 0, 0] });
-    const stop = readStop({ kind: "walkStart", line: 40, head: 100, tail: 200, pointers: [{ name: "node", address: 300 }] },
+    const stop = readStop(record("walkStart", { line: 40, head: 100, tail: 200, pointers: [{ name: "node", address: 300 }] }),
       memory, NOTHING_KNOWN);
     assert.deepEqual(stop.pointers, { head: 100, tail: 200, node: 300 });
     assert.deepEqual(stop.chains, [
@@ -99,7 +44,7 @@ describe("a stop read from memory", () => {
   test("a freed node is not read, and the rest is found from the pointer that still reaches it", () => {
     // head still points at the freed node; second at what follows.
     const memory = memoryOf({ 200: [2, 0, 0] });
-    const stop = readStop({ kind: "moveHead", line: 60, head: 100, tail: 200, pointers: [{ name: "second", address: 200 }] },
+    const stop = readStop(record("moveHead", { line: 60, head: 100, tail: 200, pointers: [{ name: "second", address: 200 }] }),
       memory, { ...NOTHING_KNOWN, freed: { address: 100, value: 1 } });
     assert.deepEqual(stop.chains, [[{ address: 100, value: 1, freed: true }],
       [{ address: 200, value: 2, next: null, prev: null }]]);
@@ -107,18 +52,18 @@ describe("a stop read from memory", () => {
   });
 
   test("the only node freed: tail still reaches it, and dangles", () => {
-    const stop = readStop({ kind: "checkEmpty", line: 64, head: 0, tail: 100, pointers: [{ name: "second", address: 0 }] },
+    const stop = readStop(record("checkEmpty", { line: 64, head: 0, tail: 100, pointers: [{ name: "second", address: 0 }] }),
       memoryOf({}), { ...NOTHING_KNOWN, freed: { address: 100, value: 1 } });
     assert.deepEqual(stop.chains, [[{ address: 100, value: 1, freed: true }]]);
     assert.deepEqual(stop.dangling, ["tail"]);
-    const live = readStop({ kind: "checkEmpty", line: 64, head: 200, tail: 200, pointers: [{ name: "second", address: 200 }] },
+    const live = readStop(record("checkEmpty", { line: 64, head: 200, tail: 200, pointers: [{ name: "second", address: 200 }] }),
       memoryOf({ 200: [2, 0, 0] }), { ...NOTHING_KNOWN, freed: { address: 100, value: 1 } });
     assert.deepEqual(live.dangling, []);
   });
 
   test("the listing's marks cannot know the list's ends: the page's are used", () => {
     const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 0, 100] });
-    const stop = readStop({ kind: "listingForwardHop", line: 9, head: 0, tail: 0, pointers: [{ name: "node", address: 200 }] },
+    const stop = readStop(record("listingForwardHop", { line: 9, head: 0, tail: 0, pointers: [{ name: "node", address: 200 }] }),
       memory, { head: 100, tail: 200, freed: null });
     assert.deepEqual(stop.pointers, { head: 100, tail: 200, node: 200 });
     assert.equal(stop.chains.length, 1);
@@ -126,7 +71,7 @@ describe("a stop read from memory", () => {
 
   test("a chain that loops is read once round", () => {
     const memory = memoryOf({ 100: [1, 200, 0], 200: [2, 100, 100] });
-    const stop = readStop({ kind: "walkHop", line: 1, head: 100, tail: 200, pointers: [] }, memory, NOTHING_KNOWN);
+    const stop = readStop(record("walkHop", { line: 1, head: 100, tail: 200, pointers: [] }), memory, NOTHING_KNOWN);
     assert.deepEqual(stop.chains.flat().map((node) => node.address), [100, 200]);
   });
 });
@@ -207,7 +152,7 @@ describe("what a stop tells", () => {
       name: "the last node freed: tail dangles until it moves",
       previous: "clearNextToLastsNext", kind: "setTailToNextToLast", pointers: { nextToLast: 32, tail: 16 },
       dangling: ["tail"],
-      says: "The next-to-last node's next is now null: it is the last node. tail still holds the freed node's " +
+      says: "nextToLast->next is now null: nextToLast, 0x20, ends the next chain. tail still holds the freed node's " +
         "address: it dangles.",
     },
     {
@@ -221,8 +166,8 @@ describe("what a stop tells", () => {
       says: "tail now points at the new node, 0x40. addToTail returns.",
     },
     {
-      name: "the listing's first stop, after the operation's last",
-      previous: "addToTailReturns", kind: "listingForwardStart", pointers: {},
+      name: "the listing's first stop",
+      previous: null, kind: "listingForwardStart", pointers: {},
       says: "The listing begins: it walks forwards from head along the next links, then back from the last node " +
         "along the prev links.",
     },
@@ -256,29 +201,55 @@ describe("what a stop tells", () => {
   ];
   for (const c of cases) {
     test(c.name, () => {
-      assert.equal(narrate(c.previous, { ...snapshot(c.kind, c.pointers, c.chain, c.dangling), freed: 16 }), c.says);
+      const stop = { ...snapshot(c.kind, c.pointers, c.chain, c.dangling), freed: 16 };
+      const previous = c.previous === null ? null : kinds[c.previous];
+      // What the statement before read: where its path leads now (a test,
+      // a store or a release changes nothing it reads but the freed node).
+      const nodes = new Map((c.chain ?? []).map((each) => [each.address, each]));
+      const read = previous === null ? null : follow(previous.reads, c.pointers, nodes);
+      assert.equal(narrate(previous, read, kinds[c.kind], stop), c.says);
     });
   }
 
-  test("every kind of mark in steps.h has its operation and its words", () => {
-    const header = fs.readFileSync(path.join(ROOT, "src/core/steps.h"), "utf8");
-    const list = header.slice(header.indexOf("#define DLIST_STEP_KINDS(X)"), header.indexOf("namespace dlist"));
-    const kinds = [...list.matchAll(/\bX\((\w+)\)/g)].map((match) => match[1]);
-    assert.ok(kinds.length > 0, "no kinds found in steps.h");
-    const operations = new Set(["addToHead", "addToTail", "deleteFromHead", "deleteFromTail", "the listing"]);
-    for (const kind of kinds) {
-      assert.ok(operations.has(operationOf(kind)), `${kind} is in no operation`);
-      assert.ok(tells(kind), `${kind} has no words`);
-    }
-    assert.equal(operationOf("noSuchKind"), undefined);
+  test("a faulty copy's kind is told as the copy's code does it, the same way", () => {
+    const walkPast = { name: "walkPastLastTest", operation: "deleteFromTail", does: "test", changes: "",
+      reads: "nextToLast->next", says: "{nextToLast->next} follows.", saysIfNull: "nextToLast is at {nextToLast}.",
+      before: "", opens: false };
+    const stop = snapshot("freeLast", { nextToLast: 48 }, [node(48, 3)]);
+    assert.equal(narrate(walkPast, null, kinds.freeLast, stop), "nextToLast is at 3 (0x30).");
+    assert.equal(narrate(walkPast, 64, kinds.freeLast, stop), "null follows.");
   });
 
-  test("each kind of statement says what it changes, if anything", () => {
-    assert.equal(changedBy("walkHop"), "last");
-    assert.equal(changedBy("linkLastToNew"), "last->next");
-    assert.equal(changedBy("clearSecondsPrev"), "second->prev");
-    assert.equal(changedBy("checkHead"), null);
-    assert.equal(changedBy(null), null);
+  test("every kind of mark in steps.h has its operation, and says what it does", () => {
+    const operations = new Set(["addToHead", "addToTail", "deleteFromHead", "deleteFromTail", "the listing"]);
+    const names = Object.keys(kinds);
+    assert.ok(names.length > 40, "the kinds were read");
+    for (const kind of Object.values(kinds)) {
+      assert.ok(operations.has(kind.operation), `${kind.name} is in no operation`);
+      assert.ok(kind.says !== "" || kind.before !== "", `${kind.name} has no words`);
+      const needs = { test: "reads", hop: "reads", release: "reads", store: "changes", move: "changes", make: "changes" };
+      assert.ok(!(kind.does in needs) || kind[needs[kind.does]] !== "", `${kind.name} ${kind.does}s nothing`);
+      // What it says names pointers the way a path does.
+      for (const template of [kind.says, kind.saysIfNull, kind.before]) {
+        assert.doesNotMatch(template, /\{(?![#=]?[A-Za-z]+(->(next|prev))*\})/, `${kind.name}: "${template}"`);
+      }
+    }
+    // One kind opens each operation and the listing.
+    assert.deepEqual(new Set(Object.values(kinds).filter((kind) => kind.opens).map((kind) => kind.operation)),
+      operations);
+  });
+
+  test("a path leads along the links, and a sentence names where", () => {
+    const nodes = new Map([[16, { address: 16, value: 1, next: 32, prev: null }],
+      [32, { address: 32, value: 2, next: null, prev: 16 }]]);
+    const pointers = { head: 16, tail: 32, last: 32, gone: null };
+    const cases = [["head", 16], ["head->next", 32], ["head->next->prev", 16], ["last->next", null],
+      ["tail->next->next", null], ["gone->next", null], ["nowhere", null], ["", null]];
+    for (const [path, address] of cases) {
+      assert.equal(follow(path, pointers, nodes), address, path);
+    }
+    assert.equal(fill("{head->next}, {#last}, {=head}, {#freed}, {last->next}", { pointers, nodes, freed: 48 }),
+      "2 (0x20), 0x20, 1, 0x30, null");
   });
 });
 

@@ -113,12 +113,11 @@ describe("appending, stopped at every step", () => {
       for (const stop of stops) {
         assert.equal(stop.code, CODE[stop.kind], stop.kind);
       }
-      // Each stop is counted within its operation, against the stops the
-      // operation really made (addToTail hands an empty list to addToHead).
+      // Each stop is counted within the call, against the stops the call
+      // really made (addToTail hands an empty list to addToHead, whose
+      // stops are the call's too).
       const counted = stops.map((stop) => [stop.operation, stop.step, stop.steps]);
-      const ownStops = length === 0 ? 2 : stops.length;
-      assert.deepEqual(counted.slice(0, ownStops), stops.slice(0, ownStops).map((_, i) => ["addToTail", i + 1, ownStops]));
-      assert.deepEqual(counted.slice(ownStops), stops.slice(ownStops).map((_, i) => ["addToHead", i + 1, 5]));
+      assert.deepEqual(counted, stops.map((_, i) => ["addToTail", i + 1, stops.length]));
       checkEveryStop(stops);
 
       const first = stops[0];

@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { questionAt, isRightAtStop } from "../site/stop_questions.js";
+import { kinds } from "./generated.mjs";
 
 // Three nodes 1 ⇄ 2 ⇄ 3 at 0x10, 0x20, 0x30.
 const NODES = [
@@ -11,7 +12,7 @@ const NODES = [
   { address: 0x20, value: 2, next: 0x30, prev: 0x10 },
   { address: 0x30, value: 3, next: null, prev: 0x20 },
 ];
-const stop = (kind, pointers, more = {}) => ({ kind, pointers: { head: 0x10, tail: 0x30, ...pointers },
+const stop = (kind, pointers, more = {}) => ({ kind, stopKind: kinds[kind], pointers: { head: 0x10, tail: 0x30, ...pointers },
   nodes: NODES, dangling: [], code: "last = last->next;", operation: "deleteFromHead", ...more });
 
 describe("a question at a stop", () => {
