@@ -111,10 +111,10 @@ namespace kinds {
     X(walkTest, "addToTail", test, "", "last->next", "last->next is not null: {last->next} follows, so last hops on.", \
         "last->next is null: last is at the last node, {last}, and the walk ends.", "", false)                         \
     X(walkHop, "addToTail", hop, "last", "last->next", "last moves to the next node: {last}.", "", "", false)          \
-    X(linkLastToNew, "addToTail", store, "last->next", "node",                                                         \
-        "The last node's next now points at the new node, {#node}.", "", "", false)                                    \
+    X(linkLastToNew, "addToTail", store, "last->next", "node", "last->next now points at the new node, {#node}.", "",  \
+        "", false)                                                                                                     \
     X(linkNewToLast, "addToTail", store, "node->prev", "last",                                                         \
-        "The new node's prev now points back at the last node, {#last}.", "", "", false)                               \
+        "The new node's prev now points back at last, {#last}.", "", "", false)                                        \
     X(setTail, "addToTail", store, "tail", "node", "tail now points at the new node, {#node}.", "", "", false)         \
     X(addToTailReturns, "addToTail", returns, "", "", "addToTail has returned.", "", "addToTail returns.", false)      \
     X(checkHeadToDelete, "deleteFromHead", test, "", "head", "head is not null: the first node is {head}.",            \

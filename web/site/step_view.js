@@ -613,7 +613,7 @@ export class StepView {
       line: view.line, code: view.code, file: view.file, kind: view.kind, narration: view.narration,
       ran: view.ran, number: view.number, operation: view.operation, step: view.step, steps: view.steps,
       pointers: { ...view.pointers }, nodes: view.nodes.map((node) => ({ ...node })),
-      freed: view.freed, dangling: [...view.dangling], changed: view.changed,
+      freed: view.freed, dangling: [...view.dangling], changed: view.changed, meaning: view.stopKind,
     };
   }
 }

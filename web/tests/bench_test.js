@@ -66,6 +66,73 @@ function chain(stop, from, link) {
   return values;
 }
 
+// Where a kind's path ("head", "nextToLast->next") leads at `stop`, as its
+// pointers and the nodes it draws say: an address, or null.
+function follow(path, stop) {
+  if (path === "") {
+    return null;
+  }
+  const nodes = new Map(stop.nodes.map((node) => [node.address, node]));
+  const [base, ...links] = path.split("->");
+  let address = stop.pointers[base] ?? null;
+  for (const link of links) {
+    address = address === null ? null : nodes.get(address)?.[link] ?? null;
+  }
+  return address;
+}
+
+// What a sentence may claim of a node it names, "V (0xA)" or "0xA", and how
+// memory at the stop shows it: the new node is the one `node` points at; a
+// last node has no next, a next-to-last node a next that has none.
+const CLAIMS = [
+  [/the new node, (?:-?\d+ \()?0x([0-9a-f]+)/g, (stop, address) => stop.pointers.node === address],
+  [/(?:the last node|at the last node), (?:-?\d+ \()?0x([0-9a-f]+)/g, (stop, address) => follow("x->next",
+    { ...stop, pointers: { x: address } }) === null],
+  [/0x([0-9a-f]+)\)?,? is the last node/g, (stop, address) => follow("x->next", { ...stop, pointers: { x: address } }) === null],
+  [/the node after (?:-?\d+ \()?0x([0-9a-f]+)\)? is the last/g, (stop, address) =>
+    follow("x->next->next", { ...stop, pointers: { x: address } }) === null],
+];
+
+// Checks what `stop` says of the statement before it, at `previous`,
+// against memory at the two stops: each node it names by value and address
+// holds that value, and is what the sentence says it is (CLAIMS); where the
+// statement moved a pointer or stored a link, the narration names where
+// that pointer or link now leads; where it tested a pointer against null,
+// it says what memory held; no sentence speaks of a next-to-last node
+// where nextToLast was none.
+function checkNarration(previous, stop, where) {
+  const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
+  const said = `${where}: "${stop.narration}"`;
+  const drawn = [...previous.nodes, ...stop.nodes];
+  for (const [, value, address] of stop.narration.matchAll(/(-?\d+) \(0x([0-9a-f]+)\)/g)) {
+    const node = drawn.find((each) => each.address === parseInt(address, 16));
+    assert.equal(node?.value, Number(value), `${said} names 0x${address}`);
+  }
+  for (const [pattern, holds] of CLAIMS) {
+    for (const [claim, address] of stop.narration.matchAll(pattern)) {
+      assert.ok(holds(stop, parseInt(address, 16)), `${said}: "${claim}" is not so`);
+    }
+  }
+  if (/next-to-last node/.test(stop.narration)) {
+    // As the statement told of found it.
+    assert.ok(follow("nextToLast->next", previous) !== null && follow("nextToLast->next->next", previous) === null,
+      `${said}: nextToLast is not the next-to-last node`);
+  }
+  const kind = previous.meaning;
+  if (["make", "move", "hop", "store"].includes(kind.does)) {
+    const now = follow(kind.changes, stop);
+    assert.ok(stop.narration.includes(hex(now)), `${said} says where ${kind.changes} leads`);
+  }
+  if (kind.does === "test") {
+    const tested = follow(kind.reads, previous);
+    for (const [, path, not] of stop.narration.matchAll(/(\S+) is (not )?null/g)) {
+      if (path === kind.reads) {
+        assert.equal(not === undefined, tested === null, `${said} of ${kind.reads}`);
+      }
+    }
+  }
+}
+
 // Each operation, what it does to a list's values, and the hops its walk
 // makes on a list of n nodes.
 const OPERATIONS = {
@@ -88,6 +155,7 @@ describe("the bench", () => {
         const where = `${name} on ${length} nodes`;
         assert.ok(stops.length >= 2, where);
         assert.equal(stops[0].operation, name, where);
+        stops.slice(1).forEach((stop, i) => checkNarration(stops[i], stop, `${where}, stop ${i + 2}`));
         for (const stop of stops) {
           // The line shown is the line of the real source the mark stands before.
           assert.equal(stop.code, SOURCES[stop.file][stop.line - 1].replace(/\s*\/\/\s*NOLINT.*$/, "").trim(),
@@ -224,6 +292,19 @@ describe("the exercises", () => {
           mark.y + mark.height > box.y));
       });
       assert.deepEqual(await nullsOverBoxes(), [], `${id}: no null over a box`);
+      // Stepped, the copy is told as its own code does it, at every stop.
+      await page.evaluate((which) => window.dlist.exercise(which), id);
+      await bench(page, "stepping", true);
+      for (const [name, value] of calls) {
+        await bench(page, "call", name, value);
+        const stops = await stopsOfTheCall(page);
+        assert.ok(stops.length > 1, `${id}: ${name} stops`);
+        stops.slice(1).forEach((stop, i) => checkNarration(stops[i], stop, `${id}: ${name}, stop ${i + 2}`));
+        assert.deepEqual(stops.map((stop) => stop.step), stops.map((_, i) => i + 1), `${id}: ${name} counted`);
+        assert.ok(stops.every((stop) => stop.steps === stops.length), `${id}: ${name} of ${stops.length}`);
+      }
+      assert.equal(await bench(page, "listing"), listing, `${id}: stepped, the same listing`);
+      await bench(page, "stepping", false);
       await bench(page, "stepping", true);
       await bench(page, "call", "addToHead", 7);
       assert.deepEqual(await nullsOverBoxes(), [], `${id}: at a stop, no null over a box`);
