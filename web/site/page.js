@@ -114,6 +114,38 @@ bench.use(benchPane, benchPredict, benchSteps, benchView);
 const shownSteps = () => (tabs.current === "bench" ? benchSteps : steps);
 const presentation = new Presentation($("presentation"), (target) => shownSteps().typing(target));
 
+// The page's side of each option a link gives (replay_link.js's OPTIONS):
+// what it is now in the program's view and in the bench's, and how a link
+// sets it there; `late` ones are set once the program or the bench's calls
+// have settled. The input, the bench's calls and its exercise are the
+// links' own.
+const LINKED = {
+  from: { program: [() => steps.fromPass, (from) => { steps.fromPass = from; }] },
+  step: { late: true, program: [() => steps.on, (on) => steps.setStepping(on)],
+    bench: [() => benchSteps.on, (on) => benchSteps.setStepping(on)] },
+  fields: { program: [() => steps.fields, (on) => steps.setFields(on)],
+    bench: [() => benchSteps.fields, (on) => benchSteps.setFields(on)] },
+  walks: { program: [() => steps.listing, (on) => steps.setListing(on)],
+    bench: [() => benchSteps.listing, (on) => benchSteps.setListing(on)] },
+  predict: { late: true, program: [() => predict.on, (on) => predict.setPredicting(on)],
+    bench: [() => benchPredict.on, (on) => benchPredict.setPredicting(on)] },
+  present: { program: [() => presentation.on, (on) => presentation.set(on)],
+    bench: [() => presentation.on, (on) => presentation.set(on)] },
+};
+
+// The options of the view `view` ("program" or "bench") as they are now.
+const optionsOf = (view) => Object.fromEntries(Object.entries(LINKED).filter(([, option]) => option[view])
+  .map(([key, option]) => [key, option[view][0]()]));
+
+// Sets the options of `view` as `asked` has them: the late ones, or the others.
+function setOptions(view, asked, late) {
+  for (const [key, option] of Object.entries(LINKED)) {
+    if (option[view] !== undefined && (option.late === true) === late) {
+      option[view][1](asked[key]);
+    }
+  }
+}
+
 // The link of everything typed in this run so far, with the options the
 // page has now, or null when it is more than a link carries.
 function link() {
@@ -121,17 +153,12 @@ function link() {
   if (typed === null || encoder.encode(typed).length > MOST_LINK_INPUT) {
     return null;
   }
-  return makeLink(location.href.split("#")[0], typed, {
-    step: steps.on, from: steps.fromPass, fields: steps.fields, walks: steps.listing, predict: predict.on,
-    present: presentation.on,
-  });
+  return makeLink(location.href.split("#")[0], typed, optionsOf("program"));
 }
 
 // The link that opens the bench as it is: its exercise and its calls.
 function benchLink() {
-  return makeBenchLink(location.href.split("#")[0], bench.calls, bench.exercise?.id ?? null,
-    { step: benchSteps.on, fields: benchSteps.fields, walks: benchSteps.listing, predict: benchPredict.on,
-      present: presentation.on });
+  return makeBenchLink(location.href.split("#")[0], bench.calls, bench.exercise?.id ?? null, optionsOf("bench"));
 }
 
 const linkMessage = $("link-message");
@@ -171,29 +198,15 @@ function openLink(hash, again) {
   }
   linkRefused.hidden = true;
   linkRefused.textContent = "";
-  if (asked.present) {
-    presentation.set(true);
-  }
-  if (asked.fields) {
-    steps.setFields(true);
-  }
-  if (asked.walks) {
-    steps.setListing(true);
-  }
   if (asked.bench !== null || asked.exercise !== null) {
     openBench(asked);
     return;
   }
-  steps.fromPass = asked.from;
+  setOptions("program", asked, false);
   const run = again && asked.input !== null ? session.start() : session.run;
   session.settled().then(() => {
     if (session.run === run) {
-      if (asked.predict) {
-        predict.setPredicting(true);
-      }
-      if (asked.step) {
-        steps.setStepping(true);
-      }
+      setOptions("program", asked, true);
       if (asked.input !== null) {
         run.input("text", asked.input);
       }
@@ -207,10 +220,8 @@ function openLink(hash, again) {
 function openBench(asked) {
   const opened = bench.open(asked.exercise);
   tabs.show("bench");
-  benchSteps.setFields(asked.fields);
-  benchSteps.setListing(asked.walks);
-  benchSteps.setStepping(false);
-  benchPredict.setPredicting(false);
+  setOptions("bench", asked, false);
+  setOptions("bench", { ...asked, step: false, predict: false }, true);
   opened.then(async () => {
     const run = bench.run;
     for (const { name, value } of asked.bench ?? []) {
@@ -220,8 +231,7 @@ function openBench(asked) {
       await bench.call(name, value);
     }
     if (bench.run === run) {
-      benchSteps.setStepping(asked.step);
-      benchPredict.setPredicting(asked.predict);
+      setOptions("bench", asked, true);
     }
   });
 }

@@ -15,66 +15,82 @@ import { callsText, parseCalls } from "./bench_model.js";
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
 
-// The options that stand alone, as &step does.
-const FLAGS = ["step", "fields", "walks", "predict", "present"];
-// Names the options had at first, which older links carry.
-const FORMER = new Map([["listing", "walks"], ["big", "present"]]);
+// The options a link may give, each once, here, in the order a refusal
+// lists them and a link gives them (but the bench's, which lead: `leads`
+// says where): its key; whether it takes a value ("value": key=..., "optional":
+// key or key=..., none: it stands alone, as &step does); what it is when a
+// link does not give it; how its value is read from a link (given the ids
+// of the exercises) and written into one; the names it had at first, which
+// older links carry; and the option a link that gives this one leaves out,
+// as implied (from=3 steps, so a link with it gives no &step).
+const OPTIONS = Object.freeze([
+  { key: "input", takes: "value", plain: null, read: inputOf, write: encodeURIComponent },
+  { key: "from", takes: "value", plain: 1, read: passOf, write: String, implies: "step" },
+  { key: "bench", takes: "optional", plain: null, read: (value) => parseCalls(value ?? ""), write: callsText, leads: 2 },
+  { key: "exercise", takes: "value", plain: null, read: exerciseOf, write: (id) => id, leads: 1 },
+  { key: "step", plain: false },
+  { key: "fields", plain: false },
+  { key: "walks", plain: false, former: ["listing"] },
+  { key: "predict", plain: false },
+  { key: "present", plain: false, former: ["big"] },
+].map(Object.freeze));
+
+const OPTION_NAMED = new Map(OPTIONS.flatMap((option) =>
+  [option.key, ...(option.former ?? [])].map((name) => [name, option])));
 // Every key a fragment may give, as a refusal lists them.
-const KEYS = `input=..., from=..., bench=..., exercise=..., ${FLAGS.join(", ")}`;
+const KEYS = OPTIONS.map(({ key, takes }) => (takes === undefined ? key : `${key}=...`)).join(", ");
 
 // What a fragment with none of the options asks for.
-const PLAIN = Object.freeze({ input: null, step: false, from: 1, fields: false, walks: false, predict: false,
-  present: false, bench: null, exercise: null });
+const PLAIN = Object.freeze(Object.fromEntries(OPTIONS.map(({ key, plain }) => [key, plain])));
 
 // What the fragment `hash` (location.hash, "#" and all, or "") asks for:
-// {input, step, from, fields, walks, predict, present, bench, exercise},
-// with `exercises` the ids an exercise may have; input null when it names
-// none, bench the calls to replay ([] for
-// "bench" alone, null when not given), exercise an exercise's id or null, from the first pass to step in (1 unless given; from=n turns
-// step on). Throws an Error whose message says, in one line, which part of
-// the fragment cannot be used and why: an unknown key, a key given twice,
-// a value where none belongs or none where one does, bad
-// percent-encoding, or too much input.
+// each option's value by its key (see OPTIONS; PLAIN's where it gives
+// none), with `exercises` the ids an exercise may have: input the text to
+// type, or null; bench the calls to replay ([] for "bench" alone, null when
+// not given); exercise an exercise's id, or null; from the first pass to
+// step in (from=n turns step on). Throws an Error whose message says, in
+// one line, which part of the fragment cannot be used and why: an unknown
+// key, a key given twice, a value where none belongs or none where one
+// does, bad percent-encoding, or too much input.
 function parse(hash, exercises) {
   const text = hash.startsWith("#") ? hash.slice(1) : hash;
   const asked = { ...PLAIN };
-  if (text === "") {
-    return asked;
-  }
   const seen = new Set();
   // An "&" at either end, or doubled, parts nothing.
   for (const part of text.split("&").filter((p) => p !== "")) {
     const equals = part.indexOf("=");
     const named = equals < 0 ? part : part.slice(0, equals);
-    const key = FORMER.get(named) ?? named;
     const value = equals < 0 ? null : part.slice(equals + 1);
-    if (seen.has(key)) {
+    const option = OPTION_NAMED.get(named);
+    if (option === undefined) {
+      throw new Error(`it has "${short(named)}", which is none of ${KEYS}`);
+    }
+    if (seen.has(option.key)) {
       throw new Error(`it gives "${short(named)}" twice`);
     }
-    seen.add(key);
-    if (key === "input") {
-      asked.input = inputOf(value);
-    } else if (key === "bench") {
-      asked.bench = parseCalls(value ?? "");
-    } else if (key === "exercise") {
-      if (value === null || !exercises.includes(value)) {
-        throw new Error(`its exercise is ${value === null ? "not named" : `"${short(value)}"`}: the exercises ` +
-          `are ${exercises.join(", ")}`);
-      }
-      asked.exercise = value;
-    } else if (key === "from") {
-      asked.from = passOf(value);
-      asked.step = true;
-    } else if (FLAGS.includes(key)) {
+    seen.add(option.key);
+    if (option.takes === undefined) {
       if (value !== null) {
         throw new Error(`its "${named}" has a value: ${named} stands alone, as &${named}`);
       }
-      asked[key] = true;
+      asked[option.key] = true;
     } else {
-      throw new Error(`it has "${short(named)}", which is none of ${KEYS}`);
+      asked[option.key] = option.read(value, exercises);
+      if (option.implies !== undefined) {
+        asked[option.implies] = true;
+      }
     }
   }
   return asked;
+}
+
+// The exercise an `exercise=` part names, from its `value`, one of `exercises`.
+function exerciseOf(value, exercises) {
+  if (value === null || !exercises.includes(value)) {
+    throw new Error(`its exercise is ${value === null ? "not named" : `"${short(value)}"`}: the exercises ` +
+      `are ${exercises.join(", ")}`);
+  }
+  return value;
 }
 
 // The input an `input=` part gives, from its `value`.
@@ -110,30 +126,29 @@ function short(key) {
   return printable.length > 24 ? `${printable.slice(0, 24)}…` : printable;
 }
 
+// The fragment that asks for `asked` (as parse() gives it; what it leaves
+// out is PLAIN's): each option that is not as PLAIN has it, in OPTIONS'
+// order, but those another given option implies; `always` names options
+// given whatever their value.
+function fragment(asked, always = []) {
+  const given = OPTIONS.filter(({ key, plain }) => always.includes(key) || (asked[key] ?? plain) !== plain);
+  const implied = new Set(given.map((option) => option.implies).filter((key) => key !== undefined));
+  return given.filter(({ key }) => !implied.has(key)).sort((a, b) => (a.leads ?? 3) - (b.leads ?? 3))
+    .map(({ key, takes, write }) => (takes === undefined ? key : `${key}=${write(asked[key] ?? "")}`)).join("&");
+}
+
 // The address of the page at `base` (its address without a fragment)
 // that types `input` with `options` (as parse() gives them; those left out
-// are off).
+// are as PLAIN has them).
 function make(base, input, options = {}) {
-  const asked = { ...PLAIN, ...options };
-  const parts = [`input=${encodeURIComponent(input)}`];
-  if (asked.from > 1) {
-    parts.push(`from=${asked.from}`);
-  } else if (asked.step) {
-    parts.push("step");
-  }
-  parts.push(...FLAGS.filter((flag) => flag !== "step" && asked[flag]));
-  return `${base}#${parts.join("&")}`;
+  return `${base}#${fragment({ ...options, input, bench: null, exercise: null }, ["input"])}`;
 }
 
 // The address of the page at `base` that opens the bench, with the
 // exercise `exercise` (an id, or null) open, and replays `calls` there
 // ([{name, value}]), with `options` as make() takes them.
 function makeBench(base, calls, exercise, options = {}) {
-  const asked = { ...PLAIN, ...options };
-  const parts = exercise === null ? [] : [`exercise=${exercise}`];
-  parts.push(`bench=${callsText(calls)}`);
-  parts.push(...FLAGS.filter((flag) => asked[flag]));
-  return `${base}#${parts.join("&")}`;
+  return `${base}#${fragment({ ...options, input: null, from: 1, bench: calls, exercise }, ["bench"])}`;
 }
 
-export { parse, make, makeBench, MOST_INPUT, PLAIN };
+export { OPTIONS, parse, make, makeBench, MOST_INPUT, PLAIN };

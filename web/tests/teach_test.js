@@ -116,6 +116,20 @@ describe("replay links, opened and made", () => {
     await done(page);
   });
 
+  test("a second link's options are its own: none of the first link's carries over", async () => {
+    const page = await openLink(started.browser, `${started.server.url}#input=3%0A&fields&walks&present`);
+    const options = () => page.evaluate(() => ({ link: window.dlist.link(),
+      present: document.documentElement.classList.contains("big") }));
+    assert.deepEqual(await options(), { link: `${started.server.url}#input=3%0A&fields&walks&present`, present: true });
+    await page.evaluate(() => {
+      location.hash = "#input=5%0A";
+    });
+    await page.waitForFunction(() => window.dlist.history().length === 1 && window.dlist.history()[0].read === "5");
+    await settle(page);
+    assert.deepEqual(await options(), { link: `${started.server.url}#input=5%0A`, present: false });
+    await done(page);
+  });
+
   test("Ctrl-D on an empty line is in the link, which opens a program that has ended as the original did", async () => {
     const page = await open(started.browser, started.server.url);
     await type(page, "3\n");
