@@ -4,96 +4,45 @@
 // session is to the dialogue (session.js): a run with its stoppers and
 // events, features that follow it, settled(); a call is a pass.
 //
-// Besides a run's events (run.js: "running", "output", "list", "mark",
+// Besides every run's events (run_base.js: "running", "output", "list", "mark",
 // "finished"), a bench run emits "call" (call) as a call begins and
 // "called" (call) once it has ended, with call = {name, value, kinds,
 // listing, length, cost, outcome}.
 import { costOf, OPERATIONS } from "./bench_model.js";
 import { exerciseNamed } from "./exercise_table.js";
-import { Events } from "./events.js";
-import { createInstance, marksOf } from "./program.js";
+import { createProgram } from "./program.js";
+import { RunBase } from "./run_base.js";
 import { RunHost } from "./run_host.js";
-
-const never = () => new Promise(() => {});
 
 // What dlist_bench_call() and dlist_bench_begin() return.
 const OUTCOMES = ["done", "unknown operation", "out of memory"];
+const decoder = new TextDecoder();
 
 // One instance of the program on the bench, from its start to a clear.
-class BenchRun extends Events {
+class BenchRun extends RunBase {
   constructor() {
     super();
-    this.state = "starting";  // Then running; failed or replaced.
-    this.module = null;
-    this.layout = null;       // Where a node keeps its fields in the module's memory.
-    this.headings = null;     // The listing's headings.
-    this.stoppers = [];       // As a run's (run.js).
-    this.passes = 0;          // Calls ended.
-    this.list = null;         // The list as last drawn.
     this.calling = null;      // The call under way, or null.
-    this.failure = "";
-    this.moduleMessages = [];
     // What a call costs is counted from the marks it passes.
     this.on("mark", (kind) => this.calling?.kinds.push(kind));
   }
 
-  get live() {
-    return this.state === "starting" || this.state === "running";
-  }
-
-  replace() {
-    if (this.live) {
-      this.state = "replaced";
-    }
-    this.listeners.clear();
-    this.stoppers = [];
-  }
-
-  finish(how, reason = "") {
-    if (this.live) {
-      this.state = how;
-      this.failure = reason;
-      this.emit("finished", how);
+  // What a call writes is its listing.
+  wrote(stream, bytes) {
+    if (this.calling !== null) {
+      this.calling.listing += decoder.decode(bytes, { stream: true });
+      this.emit("output", stream, bytes);
     }
   }
-}
 
-// What the program calls on the page for the bench's run `run`.
-function pageFor(run) {
-  const decoder = new TextDecoder();
-  return {
-    nextText: () => never(),
-    write(stream, bytes) {
-      if (run.live && run.calling !== null) {
-        run.calling.listing += decoder.decode(bytes, { stream: true });
-        run.emit("output", stream, bytes);
-      }
-    },
-    draw(list) {
-      if (!run.live) {
-        return;
-      }
-      const call = run.calling;
-      // What the call was, as a pass of the dialogue says what it read.
-      list.read = call === null ? null : { kind: "number", value: call.value ?? -2,
-        role: OPERATIONS[call.name] ? "append" : "delete" };
-      const before = run.list;
-      run.list = list;
-      if (call !== null) {
-        run.passes += 1;
-      }
-      run.emit("list", list, before);
-    },
-    describeNodes(layout) {
-      run.layout = layout;
-    },
-    describeListing(headings) {
-      run.headings = headings;
-    },
-    ...marksOf(run),
-    wantsPause: () => false,
-    pause: () => Promise.resolve(),
-  };
+  // The list after a call, which read no input: it says what the call was,
+  // as a pass of the dialogue says what it read.
+  handedOver(list) {
+    const call = this.calling;
+    list.read = call === null ? null : { kind: "number", value: call.value ?? -2,
+      role: OPERATIONS[call.name] ? "append" : "delete" };
+    super.handedOver(list);
+  }
 }
 
 export class Bench extends RunHost {
@@ -115,7 +64,7 @@ export class Bench extends RunHost {
     this.calls = [];
     this.listing = "";
     this.follow(run);
-    this.ready = createInstance(pageFor(run), run.moduleMessages, (reason) => run.finish("failed", reason))
+    this.ready = createProgram(run)
       .then((module) => {
         if (!run.live) {
           return;

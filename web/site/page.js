@@ -29,6 +29,7 @@ import { HistoryView } from "./history_view.js";
 import { PredictView } from "./predict_view.js";
 import { Presentation } from "./presentation.js";
 import { QuickInput } from "./quick_input.js";
+import { makeParts } from "./page_parts.js";
 import { make as makeLink, makeBench as makeBenchLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT }
   from "./replay_link.js";
 import { Session } from "./session.js";
@@ -39,6 +40,9 @@ import { ViewTabs } from "./view_tabs.js";
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
+
+// The parts the program's view and the bench's share, made before any is looked for.
+makeParts();
 
 // ?embed: the terminal, the drawing, the step controls and the code only,
 // compact. An embedded page takes no focus, and so no key, of the page

@@ -1,10 +1,10 @@
-// One run of the program, from its greeting to its end: what it has written,
+// One run of the dialogue, from its greeting to its end: what it has written,
 // the input it has not read yet, and how it stands. The page's features
 // follow a run through its events, and a run that is replaced (Start again)
 // drops its listeners and its waits where it stands: nothing it still asks
 // reaches the page, and nothing of the run before it is held.
 //
-// Events, in what they carry:
+// Events, in what they carry (besides those of every run, run_base.js):
 //  - "running": the program has started and waits for nothing but input;
 //  - "output" (stream, bytes): it wrote `bytes` to its stream "output" or
 //    "notices", valid during the call only;
@@ -18,8 +18,8 @@
 //  - "waiting": it waits for typed input and has been given all there is;
 //  - "progress": it gave the page its thread in the middle of long input;
 //  - "finished" (how): it ended, was interrupted, or failed.
-import { Events } from "./events.js";
 import { LineDiscipline } from "./line_discipline.js";
+import { RunBase } from "./run_base.js";
 import { TextRecord } from "./terminal_feed.js";
 
 // What a run keeps of each stream: the last so many bytes.
@@ -38,36 +38,30 @@ export function yieldToPage(then) {
   channel.port2.postMessage(null);
 }
 
-export class Run extends Events {
+// How long the program runs before the page takes its thread back, in
+// milliseconds: long enough to do much, short enough that the page answers
+// keys and draws at once.
+const TIME_SLICE = 25;
+
+export class Run extends RunBase {
   // `terminal` is where the run's echo goes and what it asks of the screen:
   // idle(), whether everything shown so far has been drawn, and screen(),
-  // its rows and the cursor's row, or null; `columns` its width.
+  // its rows and the cursor's row, or null; behind(), whether it has
+  // fallen behind the program's output, and whenCaughtUp(resume); `columns`
+  // its width.
   constructor(terminal, columns) {
     super();
-    this.state = "starting";  // Then running, and at last ended, interrupted, failed or replaced.
     this.terminal = terminal;
-    this.module = null;        // The program's instance, once it has loaded.
-    this.layout = null;        // Where a node keeps its fields in the module's memory.
-    this.headings = null;      // The listing's headings: {forwardHeading, backwardHeading}.
     this.output = new TextRecord(OUTPUT_KEPT);
     this.notices = new TextRecord(NOTICES_KEPT);
     this.discipline = new LineDiscipline(columns);
-    this.failure = "";         // Why the run failed.
-    this.moduleMessages = [];  // What the module reported on its error stream.
-    this.list = null;          // The list as the program last handed it over.
-    this.passes = 0;           // Passes so far.
     this.sliceStart = 0;       // When the program last got the thread.
-    this.stoppers = [];        // What may stop the program at a mark: {wants(kind), stop(record)}.
     this.deferred = [];        // Input not taken yet: [kind, data] (see input()).
     this.takingPaused = false;  // Whether taking input waits for the page's turn.
     this.reader = null;        // The program's wait for input: {resolve, room}.
     this.rest = null;          // What is left of a line longer than the program's read.
     this.waiting = false;      // Whether the program waits for typed input.
     this.inputRead = 0;        // Bytes of input the program has read.
-  }
-
-  get live() {
-    return this.state === "starting" || this.state === "running";
   }
 
   // Whether the program waits for input, with none left to give it.
@@ -80,29 +74,18 @@ export class Run extends Events {
     return (this.rest?.length ?? 0) + this.discipline.pendingBytes();
   }
 
-  // Drops the run where it stands: whatever it still asks of the page is
-  // ignored, and its waits are never ended.
   replace() {
-    if (this.live) {
-      this.state = "replaced";
-    }
-    this.listeners.clear();
-    this.stoppers = [];
+    super.replace();
     this.reader = null;
     this.deferred = [];
   }
 
-  // Ends the run: "ended" (the program returned), "interrupted" (Ctrl-C)
-  // or "failed", with `reason`.
   finish(how, reason = "") {
-    if (!this.live) {
-      return;
+    if (this.live) {
+      this.reader = null;
+      this.deferred = [];
+      super.finish(how, reason);
     }
-    this.state = how;
-    this.failure = reason;
-    this.reader = null;
-    this.deferred = [];
-    this.emit("finished", how);
   }
 
   // --- What the program does, through the bridge (program.js)
@@ -113,15 +96,6 @@ export class Run extends Events {
     this.emit("output", stream, bytes);
   }
 
-  handedOver(list) {
-    const before = this.list;
-    this.list = list;
-    if (list.read !== null) {
-      this.passes += 1;
-    }
-    this.emit("list", list, before);
-  }
-
   // Resolves with at most `room` bytes of typed text once there is a line
   // to read, or with none once the input has ended.
   nextText(room) {
@@ -129,6 +103,31 @@ export class Run extends Events {
       if (this.live) {
         this.reader = { resolve, room };
         this.serve();
+      }
+    });
+  }
+
+  // Whether the page wants its thread back: the program has run its time
+  // slice, or the terminal has fallen behind.
+  wantsPause() {
+    return performance.now() - this.sliceStart > TIME_SLICE || this.terminal.behind();
+  }
+
+  // Gives the page its thread: resolves once it has drawn and taken input,
+  // and once the terminal has caught up with the program.
+  pause() {
+    return new Promise((resolve) => {
+      const resume = () => {
+        if (this.live) {
+          this.sliceStart = performance.now();
+          resolve();
+        }
+      };
+      this.emit("progress");
+      if (this.terminal.behind()) {
+        this.terminal.whenCaughtUp(resume);
+      } else {
+        yieldToPage(resume);
       }
     });
   }

@@ -20,7 +20,7 @@ export class Session extends RunHost {
     for (const event of ["waiting", "finished", "running"]) {
       run.on(event, () => this.check());
     }
-    createProgram(run, this.terminal)
+    createProgram(run)
       .then((module) => {
         if (!run.live) {
           return undefined;
