@@ -1,7 +1,7 @@
 // The exercises, as the build makes them from their one table
 // (src/web/faults.json, by tools/make_faults.js), for the page's modules.
 import { faults } from "dlist-faults";
-import { exerciseIn } from "./exercises.js";
+import { exerciseIn } from "./models/exercises.js";
 
 export const EXERCISES = Object.freeze(faults);
 

@@ -1,7 +1,7 @@
 // window.dlist: the page for scripts and tests, as docs/scripting.md
 // describes it. It only forwards to the parts that do the work.
 import { EXERCISES } from "./exercise_table.js";
-import { drawingOf } from "./teach_model.js";
+import { drawingOf } from "./models/passes.js";
 
 // What `text` is, for a message: "null", "a number", "an object", ...
 function kindOf(text) {

@@ -19,24 +19,24 @@
 // (line_discipline.js): typed characters are echoed and edited, and Enter
 // hands the line to the program, which reads whole lines and blocks in C++
 // until one comes.
-import { Bench } from "./bench.js";
-import { BenchView } from "./bench_view.js";
-import { DrawingPane } from "./drawing_pane.js";
+import { Bench } from "./bridge/bench.js";
+import { BenchView } from "./views/bench_view.js";
+import { DrawingPane } from "./views/drawing_pane.js";
 import { EXERCISES } from "./exercise_table.js";
-import { ExportView } from "./export_view.js";
+import { ExportView } from "./views/export_view.js";
 import { facade } from "./facade.js";
-import { HistoryView } from "./history_view.js";
-import { PredictView } from "./predict_view.js";
-import { Presentation } from "./presentation.js";
-import { QuickInput } from "./quick_input.js";
-import { makeParts } from "./page_parts.js";
+import { HistoryView } from "./views/history_view.js";
+import { PredictView } from "./views/predict_view.js";
+import { Presentation } from "./views/presentation.js";
+import { QuickInput } from "./views/quick_input.js";
+import { makeParts } from "./views/page_parts.js";
 import { make as makeLink, makeBench as makeBenchLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT }
-  from "./replay_link.js";
-import { Session } from "./session.js";
-import { StatusView } from "./status_view.js";
-import { StepView } from "./step_view.js";
-import { TerminalView } from "./terminal_view.js";
-import { ViewTabs } from "./view_tabs.js";
+  from "./models/replay_link.js";
+import { Session } from "./bridge/session.js";
+import { StatusView } from "./views/status_view.js";
+import { StepView } from "./views/step_view.js";
+import { TerminalView } from "./views/terminal_view.js";
+import { ViewTabs } from "./views/view_tabs.js";
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();

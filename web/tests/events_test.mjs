@@ -1,7 +1,7 @@
-// Tests of a run's events (site/events.js) in Node.js.
+// Tests of a run's events (site/bridge/events.js) in Node.js.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Events } from "../site/events.js";
+import { Events } from "../site/bridge/events.js";
 
 test("a listener hears each event it listens to until it stops, and one stopping spares the others", () => {
   const events = new Events();

@@ -1,13 +1,13 @@
-// Tests of the exercises (site/exercises.js) and the bench's arithmetic and
-// links (site/bench_model.js) in Node.js, against the exercises' copies of
+// Tests of the exercises (site/models/exercises.js) and the bench's arithmetic and
+// links (site/models/bench_model.js) in Node.js, against the exercises' copies of
 // the list as the build makes them (tools/make_faults.js) and the list's own.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { costOf, parseCalls, callsText } from "../site/bench_model.js";
-import { judge, exerciseIn } from "../site/exercises.js";
+import { costOf, parseCalls, callsText } from "../site/models/bench_model.js";
+import { judge, exerciseIn } from "../site/models/exercises.js";
 import { faults, faultsFolder, kinds } from "./generated.mjs";
 
 const require = createRequire(import.meta.url);

@@ -1,4 +1,4 @@
-// Tests of the page's line discipline (site/line_discipline.js) in Node.js:
+// Tests of the page's line discipline (site/models/line_discipline.js) in Node.js:
 // what reaches the program, and what the screen shows, for what is typed.
 //
 // The echo is played on a small model of the terminal (the few things the
@@ -9,7 +9,7 @@
 // real terminal in a browser.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { LineDiscipline, width } from "../site/line_discipline.js";
+import { LineDiscipline, width } from "../site/models/line_discipline.js";
 
 const PROMPT = "......";
 

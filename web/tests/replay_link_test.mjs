@@ -1,7 +1,7 @@
-// Tests of replay links (site/replay_link.js) in Node.js.
+// Tests of replay links (site/models/replay_link.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { parse as parseWith, make, makeBench, MOST_INPUT, PLAIN } from "../site/replay_link.js";
+import { parse as parseWith, make, makeBench, MOST_INPUT, PLAIN } from "../site/models/replay_link.js";
 import { exerciseIds } from "./generated.mjs";
 
 // A fragment parsed with the exercises the build made.

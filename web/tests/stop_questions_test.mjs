@@ -1,9 +1,9 @@
-// Tests of the questions asked at a stop (site/stop_questions.js) in
+// Tests of the questions asked at a stop (site/models/stop_questions.js) in
 // Node.js: which stop asks what, the right answer read from memory there,
 // and what is said of it.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { questionAt, isRightAtStop } from "../site/stop_questions.js";
+import { questionAt, isRightAtStop } from "../site/models/stop_questions.js";
 import { kinds } from "./generated.mjs";
 
 // Three nodes 1 ⇄ 2 ⇄ 3 at 0x10, 0x20, 0x30.

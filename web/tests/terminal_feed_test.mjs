@@ -1,8 +1,8 @@
 // Tests of what the page holds on its way to the terminal, and of what it
-// keeps of the program's output (site/terminal_feed.js), in Node.js.
+// keeps of the program's output (site/models/terminal_feed.js), in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { TerminalFeed, TextRecord } from "../site/terminal_feed.js";
+import { TerminalFeed, TextRecord } from "../site/models/terminal_feed.js";
 import browser from "./browser.js";
 
 const { lastRows } = browser;

@@ -1,11 +1,13 @@
 // Step mode: the passes stop at the marks of the list's code (steps.h), and
-// each stop is read from the program's memory and shown (step_model.js):
+// each stop is read from the program's memory and shown (stop_reading.js, narration.js):
 // the drawing, a sentence, and the code with the line about to run. Back
 // and Step go through the stops of the pass kept so far; Play steps on a
 // timer; Finish lets the pass run to its end.
 import { sources } from "dlist-sources";
-import { readStop, window as windowOf, follow, narrate, StopHistory } from "./step_model.js";
-import { format } from "./teach_model.js";
+import { follow, narrate } from "../models/narration.js";
+import { StopHistory } from "../models/stop_history.js";
+import { readStop, window as windowOf } from "../models/stop_reading.js";
+import { format } from "../models/words.js";
 import { inTextField } from "./text_fields.js";
 
 // A screen where the lesson stands under the terminal (see dlist.css).

@@ -3,7 +3,7 @@
 // live list as the program last handed it over. The live list is drawn at
 // the next frame, so that a long paste draws it as often as the screen
 // changes, not after every pass.
-import { render, renderStop, readBack } from "./drawing.js";
+import { render, renderStop, readBack } from "../drawing/drawing.js";
 
 // Room kept around the action when the pane follows it, in pixels.
 const FOLLOW_MARGIN = 24;

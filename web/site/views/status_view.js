@@ -1,6 +1,6 @@
 // The status line: what the program is doing, a progress bar while it reads
 // a long input, and Start again once it is over.
-import { format } from "./teach_model.js";
+import { format } from "../models/words.js";
 
 const RUNNING = "Running: type numbers and press Enter.";
 

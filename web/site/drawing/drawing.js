@@ -5,8 +5,9 @@
 // pass costs the same at any length. readBack() reads the list from the
 // drawing itself.
 
-import { hex } from "./step_model.js";
-import { describeList, format } from "./teach_model.js";
+import { hex } from "../models/words.js";
+import { describeList } from "../models/passes.js";
+import { format } from "../models/words.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 // A box holds the longest value, -2147483648 (11 characters of 14 px
@@ -313,7 +314,7 @@ function stopNode(node, place, fields) {
 }
 
 // Draws a stop of step mode into `svg`: `view` has the items drawn (see
-// step_model.js's window()), the pointers by name, what the statement
+// stop_reading.js's window()), the pointers by name, what the statement
 // before changed, and whether to show each node's fields.
 function renderStop(svg, view) {
   const { items, pointers, changed, fields } = view;

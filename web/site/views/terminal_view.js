@@ -2,7 +2,7 @@
 // takes, and the feed (terminal_feed.js) that gives it what a run writes no
 // faster than it draws, so that the program waits while it is behind.
 /* global Terminal, FitAddon */
-import { TerminalFeed } from "./terminal_feed.js";
+import { TerminalFeed } from "../models/terminal_feed.js";
 
 const NOTICE_COLOUR = "\x1b[1;33m";
 const PLAIN = "\x1b[0m";

@@ -1,12 +1,9 @@
-// Step mode's logic, with no page state: a stop read from the program's
-// memory, the window of nodes drawn, the one sentence that tells a stop,
-// and the stops kept for Back.
+// A stop of step mode read from the program's memory, and the window of
+// its nodes drawn. No page state.
 //
 // A stop is where the program waits at a mark of steps.h, before the
 // statement on the line about to run; the list is shown as that statement
-// finds it, that is, as the statement before it left it. So what a stop
-// tells, and the link it marks as changed, is what the statement before it
-// did: the kind of the previous stop in the same call. A kind comes with
+// finds it, that is, as the statement before it left it. A kind comes with
 // the stop, as steps.h declares it: {name, operation, does, changes, reads,
 // says, saysIfNull, before, opens}.
 
@@ -120,101 +117,4 @@ function window(snapshot, around = 1) {
   return items;
 }
 
-// --- What a stop tells
-
-const hex = (address) => (address === null ? "null" : `0x${address.toString(16)}`);
-
-// How a node is named: by its value, then its address; by its address
-// alone where it is not known (undefined).
-const nodeName = (node, address) => (node === undefined ? hex(address) : `${node.value} (${hex(address)})`);
-
-// Where the path `path` of a kind ("head", "last->next") leads, with the
-// pointers `pointers` (by name) and the nodes `nodes` (by address): an
-// address, or null. A link of a node not drawn, or freed, leads nowhere.
-function follow(path, pointers, nodes) {
-  if (path === "") {
-    return null;
-  }
-  const [base, ...links] = path.split("->");
-  let address = pointers[base] ?? null;
-  for (const link of links) {
-    address = address === null ? null : nodes.get(address)?.[link] ?? null;
-  }
-  return address;
-}
-
-// The sentence `template` of a kind filled in: "{path}" names the node the
-// path leads to, "{#path}" gives its address, "{=path}" its value and
-// "{#freed}" the address of the node freed.
-function fill(template, { pointers, nodes, freed }) {
-  return template.replace(/\{([#=]?)([A-Za-z]+(?:->(?:next|prev))*)\}/g, (_, how, path) => {
-    const address = path === "freed" ? freed : follow(path, pointers, nodes);
-    if (how === "#") {
-      return hex(address);
-    }
-    if (how === "=") {
-      return String(nodes.get(address)?.value);
-    }
-    return address === null ? "null" : nodeName(nodes.get(address), address);
-  });
-}
-
-// One plain sentence for the stop `snapshot` of the kind `kind`, which
-// follows a stop of the kind `previous` (null for a call's first), where
-// what `previous` reads led to `previousRead` (an address or null): what
-// the statement before did, as its kind says it, with memory as it is now;
-// a pointer left dangling; and what the kind about to run says of itself.
-function narrate(previous, previousRead, kind, snapshot) {
-  const nodes = new Map(snapshot.chains.flat().map((node) => [node.address, node]));
-  const memory = { pointers: snapshot.pointers, nodes, freed: snapshot.freed };
-  let sentence;
-  if (previous === null) {
-    sentence = kind.opens && kind.before !== "" ? "" : `${kind.operation} begins.`;
-  } else {
-    sentence = fill(previousRead === null && previous.saysIfNull !== "" ? previous.saysIfNull : previous.says, memory);
-  }
-  // A pointer still holding a freed node's address, once the statement that
-  // freed it has been told of.
-  const dangling = previous?.does === "release" ? [] : snapshot.dangling ?? [];
-  const dangles = dangling.length === 0 ? ""
-    : `${dangling.join(" and ")} still ${dangling.length === 1 ? "holds" : "hold"} the freed node's address: ` +
-      `${dangling.length === 1 ? "it dangles" : "they dangle"}.`;
-  return [sentence, dangles, kind.before].filter((part) => part !== "").join(" ");
-}
-
-// --- The stops kept for Back
-
-// The stops of one pass, as drawn: all of a short pass; of a long one the
-// first `first` and the last `last`, the ones between let go.
-class StopHistory {
-  constructor(first = 50, last = 450) {
-    this.first = first;
-    this.last = last;
-    this.stops = [];
-    this.dropped = 0;  // Stops let go, between the first and the last kept.
-  }
-
-  push(stop) {
-    this.stops.push(stop);
-    if (this.stops.length > this.first + this.last) {
-      this.stops.splice(this.first, 1);
-      this.dropped += 1;
-    }
-    return this.stops.length - 1;
-  }
-
-  clear() {
-    this.stops = [];
-    this.dropped = 0;
-  }
-
-  get length() {
-    return this.stops.length;
-  }
-
-  at(index) {
-    return this.stops[index];
-  }
-}
-
-export { readStop, window, follow, fill, narrate, hex, nodeName, StopHistory };
+export { readStop, window };

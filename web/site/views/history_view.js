@@ -2,7 +2,8 @@
 // changed, in a list the learner can choose from to see the list as it was
 // drawn then, and its part of the transcript; and a sentence for screen
 // readers once the program waits, saying what the passes since did.
-import { format, describeList, describePass, Bounded } from "./teach_model.js";
+import { describeList, describePass, Bounded } from "../models/passes.js";
+import { format } from "../models/words.js";
 
 // The passes the history keeps: the last so many.
 export const PASSES_KEPT = 1000;

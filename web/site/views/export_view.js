@@ -3,7 +3,7 @@
 // business: whatever goes wrong here is said on the status line, and the
 // run goes on.
 import pageStyles from "./dlist.css";
-import { MOST_INPUT } from "./replay_link.js";
+import { MOST_INPUT } from "../models/replay_link.js";
 
 const encoder = new TextEncoder();
 const SVG = "http://www.w3.org/2000/svg";

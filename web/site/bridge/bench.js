@@ -8,8 +8,8 @@
 // "finished"), a bench run emits "call" (call) as a call begins and
 // "called" (call) once it has ended, with call = {name, value, kinds,
 // listing, length, cost, outcome}.
-import { costOf, OPERATIONS } from "./bench_model.js";
-import { exerciseNamed } from "./exercise_table.js";
+import { costOf, OPERATIONS } from "../models/bench_model.js";
+import { exerciseNamed } from "../exercise_table.js";
 import { createProgram } from "./program.js";
 import { RunBase } from "./run_base.js";
 import { RunHost } from "./run_host.js";

@@ -4,10 +4,10 @@
 // list, and the one open, whose faulty line is named by its number or by
 // choosing it in the code.
 import { sources } from "dlist-sources";
-import { OPERATIONS } from "./bench_model.js";
-import { EXERCISES } from "./exercise_table.js";
-import { judge } from "./exercises.js";
-import { format } from "./teach_model.js";
+import { OPERATIONS } from "../models/bench_model.js";
+import { EXERCISES } from "../exercise_table.js";
+import { judge } from "../models/exercises.js";
+import { format } from "../models/words.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 // The calls the table lists, newest first.

@@ -18,9 +18,9 @@
 //  - "waiting": it waits for typed input and has been given all there is;
 //  - "progress": it gave the page its thread in the middle of long input;
 //  - "finished" (how): it ended, was interrupted, or failed.
-import { LineDiscipline } from "./line_discipline.js";
+import { LineDiscipline } from "../models/line_discipline.js";
 import { RunBase } from "./run_base.js";
-import { TextRecord } from "./terminal_feed.js";
+import { TextRecord } from "../models/terminal_feed.js";
 
 // What a run keeps of each stream: the last so many bytes.
 const OUTPUT_KEPT = 16 * 1024 * 1024;

@@ -2,7 +2,8 @@
 // at a stop, what the line about to run will do, or what a pointer holds
 // now, each checked against the program's memory at that stop. No page
 // state: a stop comes as step mode keeps it (see StepView.showStop()).
-import { follow, hex, nodeName } from "./step_model.js";
+import { follow } from "./narration.js";
+import { hex, nodeName } from "./words.js";
 
 // What a question is asked about, by what the kind of the stop says its
 // statement does (steps.h): a hop of an operation's walk (where will its

@@ -39,7 +39,7 @@ function pageFor(run) {
     },
 
     // Whether it stops at a mark of `kind` now (a kind as steps.h declares
-    // it: see step_model.js).
+    // it: see stop_reading.js).
     stopsAt(kind) {
       if (!run.live) {
         return false;
@@ -60,7 +60,7 @@ function pageFor(run) {
       return run.live && run.stoppers.some((stopper) => stopper.counts?.(kind) ?? false);
     },
 
-    // It is at a mark (see step_model.js), the stop `record` {kind, line,
+    // It is at a mark (see stop_reading.js), the stop `record` {kind, line,
     // head, tail, pointers, value, file, place, stops}: which stop of its
     // call it is, of how many (0: not known). Each stopper that wants it
     // has it in turn, and the program goes on when all have let it go.

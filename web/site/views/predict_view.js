@@ -3,9 +3,9 @@
 // the answer is checked against what the program wrote and did. In step
 // mode, a question is asked inside the operation too (stop_questions.js),
 // at most one a pass, and checked against memory at its stop.
-import { hex } from "./step_model.js";
-import { questionAt, isRightAtStop } from "./stop_questions.js";
-import { isRight, whatItDid, whyItDid } from "./teach_model.js";
+import { hex } from "../models/words.js";
+import { questionAt, isRightAtStop } from "../models/stop_questions.js";
+import { isRight, whatItDid, whyItDid } from "../models/predictions.js";
 
 // The operations a pass calls, whose first mark is where its question is
 // asked.
