@@ -2,7 +2,7 @@
 // drawing as SVG or PNG, and the transcript. None of these is the program's
 // business: whatever goes wrong here is said on the status line, and the
 // run goes on.
-import pageStyles from "./dlist.css";
+import pageStyles from "../dlist.css";
 import { MOST_INPUT } from "../models/replay_link.js";
 
 const encoder = new TextEncoder();
