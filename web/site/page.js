@@ -242,7 +242,7 @@ function openBench(asked) {
 
 // The terminal and window.dlist once the widget has loaded.
 document.addEventListener("DOMContentLoaded", () => {
-  const screenReaderBox = $("screen-reader");
+  const screenReaderBox = /** @type {HTMLInputElement} */ ($("screen-reader"));
   terminal.open((kind, data) => session.run.input(kind, data), screenReaderBox.checked);
   screenReaderBox.addEventListener("change", () => {
     terminal.screenReaderMode = screenReaderBox.checked;

@@ -3,11 +3,17 @@
 // off() does), and the run tells with emit().
 export class Events {
   constructor() {
+    /** @type {Map<string, ((...data: any[]) => void)[]>} */
     this.listeners = new Map();
   }
 
   // Calls `listener` with what each `event` carries from now on; returns
   // the function that stops it.
+  /**
+   * @param {string} event
+   * @param {(...data: any[]) => void} listener
+   * @returns {() => void}
+   */
   on(event, listener) {
     if (!this.listeners.has(event)) {
       this.listeners.set(event, []);
@@ -17,6 +23,10 @@ export class Events {
   }
 
   // Stops calling `listener` for `event`.
+  /**
+   * @param {string} event
+   * @param {(...data: any[]) => void} listener
+   */
   off(event, listener) {
     const listeners = this.listeners.get(event) ?? [];
     const at = listeners.indexOf(listener);
@@ -25,6 +35,10 @@ export class Events {
     }
   }
 
+  /**
+   * @param {string} event
+   * @param {...*} data
+   */
   emit(event, ...data) {
     for (const listener of [...(this.listeners.get(event) ?? [])]) {
       listener(...data);

@@ -18,13 +18,17 @@ export class RunBase extends Events {
     super();
     this.state = "starting";   // Then running, and at last ended, interrupted, failed or replaced.
     this.module = null;        // The program's instance, once it has loaded.
+    /** @type {import("../types").NodeLayout | null} */
     this.layout = null;        // Where a node keeps its fields in the module's memory.
-    this.headings = null;      // The listing's headings: {forwardHeading, backwardHeading}.
+    /** @type {{forwardHeading: string, backwardHeading: string} | null} */
+    this.headings = null;      // The listing's headings.
     this.failure = "";         // Why the run failed.
     this.moduleMessages = [];  // What the module reported on its error stream.
+    /** @type {import("../types").HandedOverList | null} */
     this.list = null;          // The list as the program last handed it over.
     this.passes = 0;           // Passes (the bench's calls) so far.
-    this.stoppers = [];        // What may stop the program at a mark: {wants(kind), counts?(kind), stop(record)}.
+    /** @type {import("../types").Stopper[]} */
+    this.stoppers = [];        // What may stop the program at a mark.
   }
 
   get live() {
@@ -55,6 +59,7 @@ export class RunBase extends Events {
 
   // It hands the list over (after a pass, or with list.read null before
   // the first).
+  /** @param {import("../types").HandedOverList} list */
   handedOver(list) {
     const before = this.list;
     this.list = list;

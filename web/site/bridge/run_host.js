@@ -48,6 +48,16 @@ export class RunHost {
     });
   }
 
+  // Whether the page has settled for `run`: each host says.
+  /**
+   * @param {import("./run_base.js").RunBase} run
+   * @returns {boolean}
+   */
+  // eslint-disable-next-line no-unused-vars
+  waits(run) {
+    throw new Error("a run host says when the page has settled");
+  }
+
   // Checks whether the page has settled; if so, lets the features have
   // their quiet moment, then resolves settled()'s promises.
   check() {

@@ -8,6 +8,12 @@ import { hex, nodeName } from "./words.js";
 // Where the path `path` of a kind ("head", "last->next") leads, with the
 // pointers `pointers` (by name) and the nodes `nodes` (by address): an
 // address, or null. A link of a node not drawn, or freed, leads nowhere.
+/**
+ * @param {string} path
+ * @param {Record<string, number | null>} pointers
+ * @param {Map<number, {next?: number | null, prev?: number | null, value: number}>} nodes
+ * @returns {number | null}
+ */
 function follow(path, pointers, nodes) {
   if (path === "") {
     return null;
@@ -41,6 +47,14 @@ function fill(template, { pointers, nodes, freed }) {
 // what `previous` reads led to `previousRead` (an address or null): what
 // the statement before did, as its kind says it, with memory as it is now;
 // a pointer left dangling; and what the kind about to run says of itself.
+/**
+ * @param {import("../types").Kind | null} previous
+ * @param {number | null} previousRead
+ * @param {import("../types").Kind} kind
+ * @param {{pointers: Record<string, number | null>, chains: {address: number, value: number}[][],
+ *   freed: number | null, dangling?: string[]}} snapshot
+ * @returns {string}
+ */
 function narrate(previous, previousRead, kind, snapshot) {
   const nodes = new Map(snapshot.chains.flat().map((node) => [node.address, node]));
   const memory = { pointers: snapshot.pointers, nodes, freed: snapshot.freed };

@@ -23,7 +23,18 @@ const MOST_INPUT = 64 * 1024;
 // of the exercises) and written into one; the names it had at first, which
 // older links carry; and the option a link that gives this one leaves out,
 // as implied (from=3 steps, so a link with it gives no &step).
-const OPTIONS = Object.freeze([
+/**
+ * @typedef {object} LinkOption
+ * @property {string} key
+ * @property {"value" | "optional"} [takes]
+ * @property {*} plain
+ * @property {(value: string | null, exercises: string[]) => *} [read]
+ * @property {(value: *) => string} [write]
+ * @property {string[]} [former]
+ * @property {string} [implies]
+ * @property {number} [leads]
+ */
+const OPTIONS = Object.freeze(/** @type {LinkOption[]} */ ([
   { key: "input", takes: "value", plain: null, read: inputOf, write: encodeURIComponent },
   { key: "from", takes: "value", plain: 1, read: passOf, write: String, implies: "step" },
   { key: "bench", takes: "optional", plain: null, read: (value) => parseCalls(value ?? ""), write: callsText, leads: 2 },
@@ -33,7 +44,7 @@ const OPTIONS = Object.freeze([
   { key: "walks", plain: false, former: ["listing"] },
   { key: "predict", plain: false },
   { key: "present", plain: false, former: ["big"] },
-].map(Object.freeze));
+]).map((option) => Object.freeze(option)));
 
 const OPTION_NAMED = new Map(OPTIONS.flatMap((option) =>
   [option.key, ...(option.former ?? [])].map((name) => [name, option])));

@@ -24,6 +24,11 @@ const MOST_NODES = 1 << 22;  // Past this many, a chain is taken for broken.
 // on it, tail last, each node {address, value, next, prev}, or {address,
 // value, freed} for the freed one; dangling, the names of the pointers
 // that still hold the freed node's address.
+/**
+ * @param {import("../types").StopRecord} record
+ * @param {{word: (address: number) => number, layout: import("../types").NodeLayout}} memory
+ * @param {{head: number | null, tail: number | null, freed: {address: number, value: number} | null}} known
+ */
 function readStop(record, memory, known) {
   const { layout } = memory;
   const listing = record.kind.operation === "the listing";

@@ -8,17 +8,30 @@
 // data-name.
 export function makeParts(root = document) {
   for (const slot of root.querySelectorAll("[data-made-from]")) {
-    const part = root.getElementById(`${slot.dataset.madeFrom}-template`).content.cloneNode(true);
+    if (!(slot instanceof HTMLElement)) {
+      continue;
+    }
+    const template = /** @type {HTMLTemplateElement} */ (root.getElementById(`${slot.dataset.madeFrom}-template`));
+    const part = /** @type {DocumentFragment} */ (template.content.cloneNode(true));
     const prefix = slot.dataset.prefix ?? "";
     for (const element of part.querySelectorAll("[data-id]")) {
+      if (!(element instanceof HTMLElement || element instanceof SVGElement)) {
+        continue;
+      }
       element.id = `${prefix}${element.dataset.id}`;
       delete element.dataset.id;
     }
     for (const element of part.querySelectorAll("[data-text]")) {
+      if (!(element instanceof HTMLElement)) {
+        continue;
+      }
       element.textContent = slot.dataset[element.dataset.text];
       delete element.dataset.text;
     }
     for (const element of part.querySelectorAll("[data-label]")) {
+      if (!(element instanceof HTMLElement)) {
+        continue;
+      }
       element.setAttribute("aria-label", slot.dataset[element.dataset.label]);
       delete element.dataset.label;
     }

@@ -227,7 +227,7 @@ export class StepView {
     const source = sourceOf(file);
     const line = source.marks[record.line] ?? record.line;
     const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the call kept it is.
-    const nodes = snapshot.chains.flat().filter((node) => !node.freed);
+    const nodes = snapshot.chains.flat().filter((node) => !("freed" in node));
     const view = {
       kind: kind.name,
       stopKind: kind,
