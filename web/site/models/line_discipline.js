@@ -49,7 +49,8 @@ const CONTROLS = new Set([CR, LF, ...ERASE, KILL, WORD_ERASE, END_OF_FILE, INTER
 
 // Character widths as the terminal widget gives them (xterm.js's Unicode 6
 // tables): 0 for combining marks, 2 for East Asian wide characters, 1 for
-// the rest. Controls never reach the screen as themselves (see glyph()).
+// the rest; web/tests/widths_test.js holds them to the widget's at every
+// code point. Controls never reach the screen as themselves (see glyph()).
 const COMBINING = [
   [0x0300, 0x036f], [0x0483, 0x0486], [0x0488, 0x0489], [0x0591, 0x05bd], [0x05bf, 0x05bf],
   [0x05c1, 0x05c2], [0x05c4, 0x05c5], [0x05c7, 0x05c7], [0x0600, 0x0603], [0x0610, 0x0615],
