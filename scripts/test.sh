@@ -3,9 +3,13 @@
 # first installs the packages the chosen stages need and the machine lacks;
 # elsewhere it checks for the tools they need and names what is missing.
 #
-#   scripts/test.sh           everything, as CI runs it
-#   scripts/test.sh --quick   the format check and a debug build's unit and
-#                             end-to-end tests: a minute-long loop
+#   scripts/test.sh               everything, as CI runs it
+#   scripts/test.sh --quick       the format check and a debug build's unit and
+#                                 end-to-end tests (the web front end's C++
+#                                 compiled natively, the page's pure modules
+#                                 under Node.js): a minute-long loop
+#   scripts/test.sh --quick --web the same, then the web edition built and
+#                                 its page tested in Chromium
 #
 # The stages, in order, each in a folder of its own under build-tests/ (a
 # contributor's own build/ is left alone):
@@ -30,11 +34,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=false
-case "${1:-}" in
-    "") ;;
-    --quick) quick=true ;;
+web=false
+case "${1:-} ${2:-}" in
+    " ") ;;
+    "--quick ") quick=true ;;
+    "--quick --web" | "--web --quick") quick=true web=true ;;
     *)
-        echo "usage: scripts/test.sh [--quick]" >&2
+        echo "usage: scripts/test.sh [--quick [--web]]" >&2
         exit 2
         ;;
 esac
@@ -61,6 +67,9 @@ full_packages=(
 )
 full_commands=(valgrind strace groff dpkg-shlibdeps file clang++ clang-tidy run-clang-tidy
     x86_64-w64-mingw32-g++ wine64 emcmake chromium npm)
+#  - the quick loop's web edition (--web): Emscripten, Chromium and npm.
+web_packages=(emscripten chromium)
+web_commands=(emcmake chromium npm)
 
 # Where apt is: installs those of the packages named that are missing, as
 # root or with sudo; otherwise says which to install and stops. Node.js and
@@ -76,7 +85,7 @@ install_missing() {
     if ! command -v node >/dev/null; then
         missing+=(nodejs)
     fi
-    if ! $quick && ! command -v npm >/dev/null; then
+    if { ! $quick || $web; } && ! command -v npm >/dev/null; then
         missing+=(npm)
     fi
     ((${#missing[@]})) || return 0
@@ -126,14 +135,18 @@ build_and_test() {
 
 if command -v apt-get >/dev/null && command -v dpkg-query >/dev/null; then
     step "install what is missing"
-    if $quick; then
+    if $web; then
+        install_missing "${quick_packages[@]}" "${web_packages[@]}"
+    elif $quick; then
         install_missing "${quick_packages[@]}"
     else
         install_missing "${quick_packages[@]}" "${full_packages[@]}"
     fi
 else
     step "check for the tools"
-    if $quick; then
+    if $web; then
+        check_commands "${quick_commands[@]}" "${web_commands[@]}"
+    elif $quick; then
         check_commands "${quick_commands[@]}"
     else
         check_commands "${quick_commands[@]}" "${full_commands[@]}"
@@ -155,6 +168,10 @@ find src tests bench web tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xarg
 if $quick; then
     step "quick build (Debug): unit and end-to-end tests"
     ctest_labels='^(unit|e2e)$' build_and_test quick -DCMAKE_BUILD_TYPE=Debug
+    if $web; then
+        step "web edition in Chromium"
+        configure_with=emcmake build_and_test web -DDLIST_WEB_NATIVE="$PWD/build-tests/quick/dlist"
+    fi
     step "done in $((SECONDS - started)) s"
     exit 0
 fi

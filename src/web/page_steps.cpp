@@ -20,8 +20,9 @@ namespace {
 dlist::web::WaitRoom* stopRoom = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // The page reads a kind where steps.h lays it out: nine words, the last
-// the flag.
-static_assert(sizeof(dlist::steps::Kind) == 9 * sizeof(void*) && offsetof(dlist::steps::Kind, opens) == 32);
+// the flag (at 32, in WebAssembly's four-byte words).
+static_assert(
+    sizeof(dlist::steps::Kind) == 9 * sizeof(void*) && offsetof(dlist::steps::Kind, opens) == 8 * sizeof(void*));
 
 // What the page is asked of a mark of the kind at `kind`: whether it stops
 // there now, as the program passes it (askStop); whether it counts the
