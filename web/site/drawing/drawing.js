@@ -52,8 +52,10 @@ function make(name, attributes = {}, ...children) {
 
 // Where each drawn node goes (the left edge of its box), by its id: the
 // forward chain's nodes from left to right, with the box for the nodes
-// left out after the first half, when some are.
-function layout(forward, forwardLength) {
+// left out after the first half, when some are; then, apart, the nodes
+// the backward chain meets that the forward chain does not (a list whose
+// next links are broken), in the order it meets them.
+function layout(forward, forwardLength, backward) {
   const hidden = forwardLength - forward.length;
   const gapAfter = hidden > 0 ? forward.length / 2 : -1;
   const places = new Map();
@@ -67,8 +69,16 @@ function layout(forward, forwardLength) {
       x += GAP_WIDTH + SPACE;
     }
   });
+  const apart = [...backward].reverse().filter((node) => !places.has(node.id));
+  if (apart.length > 0) {
+    x += PITCH;  // Room for the forward chain's null, and a space that says these stand apart.
+  }
+  for (const node of apart) {
+    places.set(node.id, x);
+    x += PITCH;
+  }
   const width = Math.max(x - SPACE + MARGIN, 2 * MARGIN + 2 * PITCH);
-  return { places, gap, width };
+  return { places, gap, width, apart };
 }
 
 // An arrow of the given kind from x1 to x2 at height y, with the value of
@@ -208,7 +218,7 @@ function sizeTo(svg, width) {
 // Draws `list` (the chains dlist handed over) into the SVG element `svg`.
 function render(svg, list) {
   const { forward, backward, forwardLength, change } = list;
-  const { places, gap, width } = layout(forward, forwardLength);
+  const { places, gap, width, apart } = layout(forward, forwardLength, backward);
   svg.replaceChildren(definitions());
   svg.removeAttribute("data-fields");
   sizeTo(svg, width);
@@ -219,7 +229,7 @@ function render(svg, list) {
     // Where the deleted first node was.
     svg.append(make("text", { class: "deleted", x: NOTE_X, y: NOTE_Y }, "first node deleted"));
   }
-  forward.forEach((node, i) => {
+  [...forward, ...apart].forEach((node, i) => {
     const x = places.get(node.id);
     const added = change === ADDED_AT_TAIL && i === forward.length - 1;
     svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value, "data-address": node.id },
