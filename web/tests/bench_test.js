@@ -254,6 +254,7 @@ describe("the exercises", () => {
     "tail-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToTail", 3]], writes: ["1, 2, 3", "3"] },
     "hand-over": { calls: [["addToTail", 5]], writes: ["5, 5", "5, 5"] },
     "walk-end": { calls: [["addToTail", 1], ["addToTail", 2], ["deleteFromTail", null]], writes: ["1, 2", "2, 1"] },
+    "head-first": { calls: [["addToTail", 1], ["addToHead", 0]], writes: ["0", "0"] },
   };
 
   test("each one's fault shows in the listing, its line is accepted, and another line is refused", async () => {
