@@ -344,9 +344,13 @@ describe("the exercises", () => {
     // further, a test and a hop more than the list's own.
     await bench(page, "stepping", true);
     await bench(page, "call", "deleteFromTail");
-    assert.equal((await bench(page, "current")).steps, 10);
-    assert.match(await page.locator("#bench-status").textContent(), /is stopped inside deleteFromTail, at step 1 of 10\.$/);
-    await bench(page, "finish");
+    const { steps } = await bench(page, "current");
+    assert.match(await page.locator("#bench-status").textContent(),
+      new RegExp(`is stopped inside deleteFromTail, at step 1 of ${steps}\\.$`));
+    const stops = await stopsOfTheCall(page);
+    assert.equal(stops.length, steps);
+    assert.deepEqual(["walkPastLastTest", "walkToNextToLastHop"].map((kind) =>
+      stops.filter((stop) => stop.kind === kind).length), [2, 1]);
     assert.equal(await bench(page, "listing"), listingOf([1, 2]));
     const line = page.locator("#bench-source .line", { hasText: "while (nextToLast->next != nullptr) {" });
     await line.click();
