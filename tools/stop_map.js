@@ -113,12 +113,12 @@ function main() {
     for (const source of Object.values(sources)) {
       const textOf = new Map(source.lines.map((line) => [line.number, line.text.trim()]));
       for (const [mark, line] of Object.entries(source.marks)) {
-        rows.push(`    {${cxxString(source.name)}, ${mark}, ${line}, ${cxxString(textOf.get(line))}},`);
+        rows.push(`    MappedMark{${cxxString(source.name)}, ${mark}, ${line}, ${cxxString(textOf.get(line))}},`);
       }
     }
-    text = "// The statement each mark stops before: written by tools/stop_map.js.\n" +
+    text = "// The statement each mark stops before: written by tools/stop_map.js.\n#include <array>\n\n" +
       "struct MappedMark {\n    const char* file;\n    int mark;\n    int line;\n    const char* statement;\n};\n" +
-      `inline constexpr MappedMark mappedMarks[] = {\n${rows.join("\n")}\n};\n`;
+      `inline constexpr std::array mappedMarks = {\n${rows.join("\n")}\n};\n`;
   }
   fs.mkdirSync(path.dirname(output), { recursive: true });
   fs.writeFileSync(output, text);
