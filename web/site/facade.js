@@ -52,7 +52,9 @@ export function facade({ session, terminal, pane, status, steps, history, predic
     exercise(id) { return bench.view.openExercise(id); },
     answerLine(line) {
       if (!Number.isInteger(line) || line < 1) {
-        return Promise.reject(new TypeError(`dlist.answerLine() takes a line's number, not ${kindOf(line)}`));
+        const given = typeof line === "number" ? String(line) : kindOf(line);
+        return Promise.reject(new TypeError(`dlist.answerLine() takes a line's number, a whole number from 1, ` +
+          `not ${given}`));
       }
       try {
         return Promise.resolve(bench.view.answer(line));

@@ -206,6 +206,7 @@ function openLink(hash, again) {
     openBench(asked);
     return;
   }
+  tabs.show("program");
   setOptions("program", asked, false);
   const run = again && asked.input !== null ? session.start() : session.run;
   session.settled().then(() => {

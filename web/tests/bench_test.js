@@ -319,6 +319,13 @@ describe("the exercises", () => {
         assert.match(judged.explanation, /is the fault/);
       }
       const { first } = exercise;
+      // A line is a whole number from 1.
+      for (const given of [0, -1, 1.5, "3"]) {
+        const refused = await page.evaluate((number) => window.dlist.answerLine(number).then(() => "taken",
+          (error) => error.message), given);
+        assert.match(refused, new RegExp(`takes a line's number, a whole number from 1, not ` +
+          `${typeof given === "number" ? String(given).replace(".", "\\.") : "a string"}$`), String(given));
+      }
       const wrong = await page.evaluate((number) => window.dlist.answerLine(number), first);
       assert.equal(wrong.right, false);
       assert.match(wrong.explanation, /not the fault: it does what the list's own/);
@@ -359,6 +366,14 @@ describe("the exercises", () => {
     await bench(page, "settled");
     assert.equal(await page.locator("#exercise").isVisible(), false);
     assert.equal(await bench(page, "listing"), "");
+    // A link to the program's passes, opened now in the same tab, replays
+    // where it is seen.
+    await page.evaluate(() => {
+      location.hash = "#input=77%0A";
+    });
+    await page.waitForFunction(() => window.dlist.history().length === 1 && window.dlist.history()[0].read === "77");
+    assert.ok(await page.locator("#program-view").isVisible());
+    assert.equal(await page.locator("#bench-view").isVisible(), false);
     await done(page);
   });
 

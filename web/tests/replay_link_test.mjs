@@ -52,6 +52,7 @@ describe("a replay link", () => {
     assert.equal(makeBench("x", calls.slice(0, 1), "head-link"), "x#exercise=head-link&bench=addToTail:5");
     assert.deepEqual(parse("#bench"), asking({ bench: [] }));
     assert.deepEqual(parse("#exercise=hand-over"), asking({ exercise: "hand-over" }));
+    assert.deepEqual(parse("#exercise=walk%2Dend"), asking({ exercise: "walk-end" }), "a name percent-encoded");
   });
 
   test("no fragment asks for nothing", () => {
@@ -71,6 +72,9 @@ describe("a replay link", () => {
     { fragment: `#bench=${Array(10001).fill("deleteFromTail").join(",")}`, reason: /10001 calls, more than the 10000/ },
     { fragment: "#exercise=nothing", reason: /exercise is "nothing": the exercises are head-link, / },
     { fragment: "#exercise", reason: /exercise is not named/ },
+    { fragment: "#exercise=%E0%A4", reason: /exercise is "%E0%A4"/ },
+    { fragment: "#exercise=walk-end&input=5", reason: /gives "input", which is for the program's passes, with "exercise", which opens the bench/ },
+    { fragment: "#bench=addToTail:1&from=2", reason: /gives "from", which is for the program's passes, with "bench"/ },
     { fragment: "#step=1", reason: /"step" has a value: step stands alone/ },
     { fragment: "#input=5&fields=yes", reason: /"fields" has a value: fields stands alone, as &fields/ },
     { fragment: "#from", reason: /"from" is not given a pass: from=3 steps from the third pass on/ },

@@ -92,11 +92,24 @@ function parse(hash, exercises) {
       }
     }
   }
+  // A link opens the program's view or the bench, not both.
+  const benchPart = ["bench", "exercise"].find((key) => seen.has(key));
+  const programPart = ["input", "from"].find((key) => seen.has(key));
+  if (benchPart !== undefined && programPart !== undefined) {
+    throw new Error(`it gives "${programPart}", which is for the program's passes, with "${benchPart}", which ` +
+      "opens the bench: a link opens one or the other");
+  }
   return asked;
 }
 
 // The exercise an `exercise=` part names, from its `value`, one of `exercises`.
-function exerciseOf(value, exercises) {
+function exerciseOf(given, exercises) {
+  let value = given;
+  try {
+    value = given === null ? null : decodeURIComponent(given);
+  } catch {
+    // Not percent-encoded: the name as given, which names no exercise.
+  }
   if (value === null || !exercises.includes(value)) {
     throw new Error(`its exercise is ${value === null ? "not named" : `"${short(value)}"`}: the exercises ` +
       `are ${exercises.join(", ")}`);
