@@ -580,6 +580,15 @@ describe("the controls", () => {
     assert.equal((await read(page, "current")).kind, "handOverToAddToHead");
     await page.keyboard.press("ArrowLeft");
     assert.equal((await read(page, "current")).kind, "checkHead");
+    // A presentation clicker's PageDown and PageUp step as → and ← do, and
+    // scroll nothing.
+    const scrolled = await page.evaluate(() => window.scrollY);
+    await page.keyboard.press("PageDown");
+    await settle(page);
+    assert.equal((await read(page, "current")).kind, "handOverToAddToHead");
+    await page.keyboard.press("PageUp");
+    assert.equal((await read(page, "current")).kind, "checkHead");
+    assert.equal(await page.evaluate(() => window.scrollY), scrolled);
     await page.keyboard.press("Space");
     assert.equal(await page.locator("#step-play").textContent(), "Pause");
     // Play steps to the end of the pass, and stops there.

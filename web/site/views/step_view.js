@@ -14,7 +14,9 @@ import { inTextField } from "./text_fields.js";
 const NARROW = "(max-width: 759px)";
 
 // The step controls' keys, and what each does.
-const STEP_KEYS = { ArrowRight: "step", ArrowLeft: "back", f: "finish", F: "finish", " ": "play" };
+// PageDown and PageUp too, as most presentation clickers send them.
+const STEP_KEYS = { ArrowRight: "step", PageDown: "step", ArrowLeft: "back", PageUp: "back", f: "finish", F: "finish",
+  " ": "play" };
 
 // The source a stop is in, by the file name its mark gives (list.cpp), as
 // the page holds it (src/core/list.cpp).
@@ -548,7 +550,8 @@ export class StepView {
     play.setAttribute("aria-pressed", String(this.playing !== null));
   }
 
-  // The step controls' keys: → Step, ← Back, Space Play or Pause, F Finish.
+  // The step controls' keys: → or PageDown Step, ← or PageUp Back, Space
+  // Play or Pause, F Finish.
   // While the program is stopped, nothing can be typed, so they step
   // wherever the focus is, the terminal and the checkboxes and buttons
   // included; only a field for text keeps them. Otherwise they are the
