@@ -228,14 +228,7 @@ function openBench(asked) {
   setOptions("bench", asked, false);
   setOptions("bench", { ...asked, step: false, predict: false }, true);
   opened.then(async () => {
-    const run = bench.run;
-    for (const { name, value } of asked.bench ?? []) {
-      if (bench.run !== run) {
-        return;
-      }
-      await bench.call(name, value);
-    }
-    if (bench.run === run) {
+    if (await bench.replay(asked.bench ?? [])) {
       setOptions("bench", asked, true);
     }
   });

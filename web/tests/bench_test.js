@@ -377,6 +377,31 @@ describe("the exercises", () => {
     await done(page);
   });
 
+  test("a link of the most calls it may replay opens them all, and the page answers while it makes them", async () => {
+    const MOST = 10000;
+    // A task that notes, each time the page gives it a turn, how many of
+    // the calls have been made.
+    const page = await open(started.browser, `${started.server.url}#bench=${Array(MOST).fill("addToHead:-2147483648")
+      .join(",")}`, { beforeLoad: (tab) => tab.addInitScript((most) => {
+      window.turns = [];
+      const turn = () => {
+        const made = window.dlist?.bench?.cost().length ?? 0;
+        window.turns.push(made);
+        if (made < most) {
+          setTimeout(turn, 0);
+        }
+      };
+      setTimeout(turn, 0);
+    }, MOST) });
+    await page.waitForFunction((most) => window.dlist.bench.cost().length === most, MOST);
+    await bench(page, "settled");
+    const turns = await page.evaluate(() => window.turns);
+    assert.ok(turns.some((made) => made > 0 && made < MOST), "the page had a turn while the calls were made");
+    assert.equal((await bench(page, "drawing")).length, MOST);
+    assert.equal(await page.locator("#bench-costs tbody tr").count(), 8, "the table shows the last calls");
+    await done(page);
+  });
+
   test("a link whose exercise or calls cannot be used says why, and opens the page plainly", async () => {
     const page = await open(started.browser, `${started.server.url}#exercise=walk-end&bench=addToTail:x`);
     assert.match(await page.locator("#link-refused").textContent(),

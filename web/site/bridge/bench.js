@@ -11,8 +11,12 @@
 import { costOf, OPERATIONS } from "../models/bench_model.js";
 import { exerciseNamed } from "../exercise_table.js";
 import { createProgram } from "./program.js";
+import { yieldToPage } from "./run.js";
 import { RunBase } from "./run_base.js";
 import { RunHost } from "./run_host.js";
+
+// How long a replay of calls runs before the page has a turn, in milliseconds.
+const TIME_SLICE = 25;
 
 // What dlist_bench_call() and dlist_bench_begin() return.
 const OUTCOMES = ["done", "unknown operation", "out of memory"];
@@ -53,6 +57,7 @@ export class Bench extends RunHost {
     this.listing = "";      // The listing after the last call, as the program wrote it.
     this.exercise = null;   // The exercise open, or null.
     this.calls = [];        // The calls made since the bench started: [{name, value}], as a link replays them.
+    this.replaying = false;  // Whether a link's calls are being made (see replay()).
   }
 
   // Starts the bench afresh, in a fresh instance with an empty list; the
@@ -131,6 +136,47 @@ export class Bench extends RunHost {
         this.check();
       }, (error) => run.finish("failed", `it met an error (${error.message})`));
     return this.settled();
+  }
+
+  // Makes `calls` ([{name, value}]) in turn, each to its end, as a link
+  // replays them: the page has a turn every time slice, so it answers
+  // throughout, and the features show what a call did once, at the end
+  // (run event "replayed"), not after each call. Resolves true once all are
+  // made, or false if the bench was started again meanwhile.
+  async replay(calls) {
+    const run = this.run;
+    this.replaying = true;
+    try {
+      let sliceStart = performance.now();
+      for (const { name, value } of calls) {
+        if (this.run !== run || !run.live) {
+          return false;
+        }
+        await this.call(name, value);
+        if (performance.now() - sliceStart > TIME_SLICE) {
+          await new Promise((resolve) => yieldToPage(resolve));
+          sliceStart = performance.now();
+        }
+      }
+    } finally {
+      this.replaying = false;
+    }
+    if (this.run !== run) {
+      return false;
+    }
+    run.emit("replayed");
+    this.check();
+    return true;
+  }
+
+  // While a replay is under way, the features have no quiet moment: the
+  // page has settled once each call has, and is shown once all have.
+  check() {
+    if (!this.replaying) {
+      super.check();
+    } else if (this.run !== null && this.waits(this.run)) {
+      this.settle();
+    }
   }
 
   // Opens the exercise `id` (exercises.js) on a fresh bench, or with null

@@ -124,6 +124,13 @@ export class BenchView {
         ? `${callText(call)} on a list of ${format(call.length)}: ${format(hops)} hop${hops === 1 ? "" : "s"}, ` +
           `${format(writes)} pointer write${writes === 1 ? "" : "s"}.`
         : `${callText(call)} could not be made: ${call.outcome}. The list is as it was.`);
+      // A link's calls are shown once all are made.
+      if (!this.bench.replaying) {
+        this.showListing();
+        this.showCosts();
+      }
+    });
+    run.on("replayed", () => {
       this.showListing();
       this.showCosts();
     });
