@@ -40,12 +40,14 @@ std::size_t lengthFrom(const Node* first)
 }
 
 // What a call of `operation` that left the list `before` nodes long at
-// `after` changed, as the dialogue's passes highlight it: a node appended
-// at the tail, or the first node deleted.
+// `after` changed, as the drawing highlights it: a node appended at the
+// tail or put in front, or the first node deleted.
 const char* changeOf(std::string_view operation, std::size_t before, std::size_t after)
 {
-    if (operation == "addToTail" && after > before) {
-        return change::addedAtTail;
+    if (after > before) {
+        return operation == "addToTail"   ? change::addedAtTail
+               : operation == "addToHead" ? change::addedAtHead
+                                          : change::none;
     }
     return operation == "deleteFromHead" && after < before ? change::deletedHead : change::none;
 }

@@ -18,6 +18,7 @@ namespace dlist::web {
 namespace change {
 constexpr const char* none = "none";                // Nothing: a stop, a notice, or a delete on an empty list.
 constexpr const char* addedAtTail = "addedAtTail";  // A node was appended.
+constexpr const char* addedAtHead = "addedAtHead";  // A node was put in front (the bench's addToHead).
 constexpr const char* deletedHead = "deletedHead";  // The first node was deleted.
 }  // namespace change
 

@@ -177,6 +177,15 @@ describe("the bench", () => {
           forward: expected, backward: [...expected].reverse(), head: expected[0] ?? null,
           tail: expected[expected.length - 1] ?? null, length: expected.length,
         }, where);
+        // What the drawing marks: the node added, where it went, or the
+        // first node deleted; nothing for deleteFromTail.
+        const marked = await page.evaluate(() => {
+          const svg = document.getElementById("bench-drawing");
+          return { added: [...svg.querySelectorAll("g.node.added")].map((node) => Number(node.dataset.value)),
+            deleted: svg.querySelector("text.deleted") !== null };
+        });
+        const addedAt = { addToHead: [99], addToTail: [99] }[name] ?? [];
+        assert.deepEqual(marked, { added: addedAt, deleted: name === "deleteFromHead" && length > 0 }, where);
         const cost = (await bench(page, "cost")).at(-1);
         assert.deepEqual([cost.operation, cost.length, cost.hops], [name, length, hops(length)], where);
       }

@@ -38,6 +38,7 @@ const HEIGHT = NOTE_Y + 8;
 const BASELINE = 5;
 // What the last pass changed, as the program says it.
 const ADDED_AT_TAIL = "addedAtTail";
+const ADDED_AT_HEAD = "addedAtHead";
 const DELETED_HEAD = "deletedHead";
 // Makes an SVG element with the given attributes and children.
 function make(name, attributes = {}, ...children) {
@@ -231,7 +232,7 @@ function render(svg, list) {
   }
   [...forward, ...apart].forEach((node, i) => {
     const x = places.get(node.id);
-    const added = change === ADDED_AT_TAIL && i === forward.length - 1;
+    const added = (change === ADDED_AT_TAIL && i === forward.length - 1) || (change === ADDED_AT_HEAD && i === 0);
     svg.append(make("g", { class: `node${added ? " added" : ""}`, "data-value": node.value, "data-address": node.id },
       make("rect", { x, y: TOP, width: BOX.width, height: BOX.height, rx: 5 }),
       make("text", { x: x + BOX.width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
