@@ -25,7 +25,7 @@ describe("a replay link", () => {
   }
 
   test("the documented example, and step before or after input", () => {
-    assert.deepEqual(parse("#input=3%204%0A-2%0A5"), asking({ input: "3 4\n-2\n5" }));
+    assert.deepEqual(parse("#input=3%204%0A-2%0A5%0A"), asking({ input: "3 4\n-2\n5\n" }));
     assert.deepEqual(parse("#input=5&step"), asking({ input: "5", step: true }));
     assert.deepEqual(parse("#step&input=5"), asking({ input: "5", step: true }));
   });
