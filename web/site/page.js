@@ -229,7 +229,8 @@ function openBench(asked) {
   setOptions("bench", { ...asked, step: false, predict: false }, true);
   opened.then(async () => {
     if (await bench.replay(asked.bench ?? [])) {
-      setOptions("bench", asked, true);
+      // The bench steps, as it does opened by hand.
+      setOptions("bench", { ...asked, step: true }, true);
     }
   });
 }

@@ -351,7 +351,9 @@ describe("the exercises", () => {
     assert.equal(await bench(page, "listing"), listingOf([1, 2]), "deleteFromTail deleted nothing");
     assert.ok(await page.locator("#bench-view").isVisible());
     assert.equal(await page.locator("#program-view").isVisible(), false);
-    assert.match(await bench(page, "link"), /#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail$/);
+    // It opens stepping, as the bench does opened by hand.
+    assert.equal(await page.locator("#bench-step-mode").isChecked(), true);
+    assert.match(await bench(page, "link"), /#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail&step$/);
     await page.getByRole("button", { name: "Copy a link to these calls" }).click();
     await page.waitForFunction(() => /Copied the link to 3 calls in the exercise walk-end|copy it from there/
       .test(document.getElementById("bench-status").textContent));
