@@ -110,7 +110,8 @@ const benchView = new BenchView({
   exercise: $("exercise"), exerciseTitle: $("exercise-title"), exerciseTask: $("exercise-task"),
   exerciseForm: $("exercise-form"), exerciseLine: $("exercise-line"), exerciseResult: $("exercise-result"),
   leave: $("exercise-leave"), source: $("bench-source"), copyLink: $("bench-copy-link"),
-  linkField: $("bench-link-field"),
+  linkField: $("bench-link-field"), exportSvg: $("bench-export-svg"), exportPng: $("bench-export-png"),
+  narration: $("bench-narration"), drawing: benchSvg,
 }, bench, benchSteps, benchPane, () => tabs.show("bench"), () => benchLink());
 bench.use(benchPane, benchPredict, benchSteps, benchView);
 

@@ -193,6 +193,35 @@ describe("the bench", () => {
     await done(page);
   });
 
+  test("its drawing taken away for slides, as SVG and as a PNG at twice its size, at a stop", async () => {
+    const page = await open(started.browser, started.server.url);
+    await benchWith(page, [4, 5, 6], true);
+    await bench(page, "call", "addToTail", 7);
+    while ((await bench(page, "current")).kind !== "walkStart") {
+      await bench(page, "step");
+    }
+    const files = {};
+    for (const kind of ["svg", "png"]) {
+      const [download] = await Promise.all([page.waitForEvent("download"), page.click(`#bench-export-${kind}`)]);
+      assert.equal(download.suggestedFilename(), `dlist-bench-drawing.${kind}`);
+      files[kind] = path.join(SCREENSHOTS, `bench-drawing.${kind}`);
+      await download.saveAs(files[kind]);
+    }
+    const parsed = await page.evaluate((text) => {
+      const document = new DOMParser().parseFromString(text, "image/svg+xml");
+      return { error: document.querySelector("parsererror") !== null,
+        values: [...document.querySelectorAll("g.node text")].map((t) => t.textContent)
+          .filter((text) => !text.startsWith("0x")).slice(0, 4),
+        styled: document.querySelector("style")?.textContent.includes("stroke") ?? false };
+    }, fs.readFileSync(files.svg, "utf8"));
+    assert.deepEqual(parsed, { error: false, values: ["4", "5", "6", "7"], styled: true });
+    const png = fs.readFileSync(files.png);
+    const width = await page.evaluate(() => document.getElementById("bench-drawing").viewBox.baseVal.width);
+    assert.equal(png.readUInt32BE(16), Math.ceil(width * 2));
+    await bench(page, "finish");
+    await done(page);
+  });
+
   test("its pointer writes: a constant few at either end, whatever the length", async () => {
     const page = await open(started.browser, started.server.url);
     await benchWith(page, [], false);

@@ -7,6 +7,7 @@ import { sources } from "dlist-sources";
 import { OPERATIONS } from "../models/bench_model.js";
 import { EXERCISES } from "../exercise_table.js";
 import { judge } from "../models/exercises.js";
+import { captionOf, exportPng, exportSvg } from "./drawing_export.js";
 import { format } from "../models/words.js";
 
 const SVG = "http://www.w3.org/2000/svg";
@@ -81,6 +82,19 @@ export class BenchView {
     });
     clear.addEventListener("click", () => this.bench.start());
     this.elements.copyLink.addEventListener("click", () => this.copyLink());
+    // The bench's drawing for slides, as the program's is.
+    const { drawing, narration, exportSvg: svgButton, exportPng: pngButton } = this.elements;
+    const failed = (error) => this.say(`Downloading the drawing failed: ${error.message}`);
+    svgButton.addEventListener("click", () => {
+      try {
+        exportSvg(drawing, "dlist-bench-drawing.svg");
+      } catch (error) {
+        failed(error);
+      }
+    });
+    pngButton.addEventListener("click", () => {
+      exportPng(drawing, captionOf(drawing, narration), "dlist-bench-drawing.png").catch(failed);
+    });
     exerciseForm.addEventListener("submit", (event) => {
       event.preventDefault();
       const line = exerciseLine.value.trim();
