@@ -286,13 +286,17 @@ describe("the bench", () => {
 
 describe("the exercises", () => {
   // For each, calls on an empty list that show its fault in the listing,
-  // and the lines the fault makes the listing write: forwards, backwards.
+  // the lines the fault makes the listing write (forwards, backwards), and
+  // whether the prev chain from tail then fails to mirror the next chain.
   const SHOWN_BY = {
-    "head-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToHead", 0]], writes: ["0, 1, 2", "2, 1"] },
-    "tail-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToTail", 3]], writes: ["1, 2, 3", "3"] },
-    "hand-over": { calls: [["addToTail", 5]], writes: ["5, 5", "5, 5"] },
-    "walk-end": { calls: [["addToTail", 1], ["addToTail", 2], ["deleteFromTail", null]], writes: ["1, 2", "2, 1"] },
-    "head-first": { calls: [["addToTail", 1], ["addToHead", 0]], writes: ["0", "0"] },
+    "head-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToHead", 0]], writes: ["0, 1, 2", "2, 1"],
+      broken: true },
+    "tail-link": { calls: [["addToTail", 1], ["addToTail", 2], ["addToTail", 3]], writes: ["1, 2, 3", "3"],
+      broken: true },
+    "hand-over": { calls: [["addToTail", 5]], writes: ["5, 5", "5, 5"], broken: false },
+    "walk-end": { calls: [["addToTail", 1], ["addToTail", 2], ["deleteFromTail", null]], writes: ["1, 2", "2, 1"],
+      broken: false },
+    "head-first": { calls: [["addToTail", 1], ["addToHead", 0]], writes: ["0", "0"], broken: true },
   };
 
   test("each one's fault shows in the listing, its line is accepted, and another line is refused", async () => {
@@ -303,7 +307,7 @@ describe("the exercises", () => {
     for (const { id, operation, title } of listed) {
       assert.ok(title.length > 20 && title.startsWith(operation), id);
       const exercise = EXERCISES.find((each) => each.id === id);
-      const { calls, writes } = SHOWN_BY[id];
+      const { calls, writes, broken } = SHOWN_BY[id];
       const sound = calls.reduce((values, [name, value]) =>
         ({ addToTail: () => [...values, value], addToHead: () => [value, ...values],
           deleteFromTail: () => values.slice(0, -1) })[name](), []);
@@ -331,6 +335,10 @@ describe("the exercises", () => {
           mark.y + mark.height > box.y));
       });
       assert.deepEqual(await nullsOverBoxes(), [], `${id}: no null over a box`);
+      // The drawing's description says where the prev chain does not
+      // mirror the next chain, and only there.
+      const described = await page.locator("#bench-drawing").getAttribute("aria-label");
+      assert.equal(/The prev links do not lead back along the same nodes/.test(described), broken, `${id}: ${described}`);
       // Stepped, the copy is told as its own code does it, at every stop.
       await page.evaluate((which) => window.dlist.exercise(which), id);
       await bench(page, "stepping", true);

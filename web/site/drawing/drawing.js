@@ -201,11 +201,20 @@ function ownMarkers(svg) {
 // What a screen reader is told of the list: its values, and where head
 // and tail point.
 function describe(list) {
-  const { forward } = list;
+  const { forward, backward } = list;
   if (list.forwardLength === 0) {
     return "The list is empty: head and tail are both null.";
   }
-  return `${describeList(list)} head points at ${forward[0].value}, tail at ${forward.at(-1).value}.`;
+  const said = `${describeList(list)} head points at ${forward[0].value}, tail at ${backward[0]?.value ?? "null"}.`;
+  // A sound list's prev chain meets the next chain's nodes, the other way.
+  const mirrored = list.backwardLength === list.forwardLength && backward.length === forward.length &&
+    backward.every((node, i) => node.id === forward[forward.length - 1 - i].id);
+  if (mirrored) {
+    return said;
+  }
+  const met = list.backwardLength;
+  return `${said} The prev links do not lead back along the same nodes: from tail they meet ${format(met)} ` +
+    `${met === 1 ? "node" : "nodes"}, ${backward.map((node) => node.value).join(", ")}${met > backward.length ? ", ..." : ""}.`;
 }
 
 // Sizes `svg` for a drawing `width` wide. How far it is scaled to fit its
