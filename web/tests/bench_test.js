@@ -450,6 +450,22 @@ describe("the exercises", () => {
     await done(page);
   });
 
+  test("embedded in a course page, an exercise shows its task and its code, and a bad link says why", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 800, height: 720 } });
+    const page = await open(context, `${started.server.url}?embed#exercise=tail-link`);
+    await bench(page, "settled");
+    for (const part of ["#exercise-task", "#exercise-line", "#bench-source", "#bench-source-name"]) {
+      assert.ok(await page.locator(part).isVisible(), `${part} is shown`);
+    }
+    assert.match(await page.locator("#exercise-task").textContent(), /List::addToTail, lines \d+ to \d+ in the code/);
+    await done(page);
+    const refused = await open(context, `${started.server.url}?embed#step&zap`);
+    assert.ok(await refused.locator("#link-refused").isVisible());
+    assert.match(await refused.locator("#link-refused").textContent(), /could not be used: it has "zap"/);
+    await done(refused);
+    await context.close();
+  });
+
   test("a link whose exercise or calls cannot be used says why, and opens the page plainly", async () => {
     const page = await open(started.browser, `${started.server.url}#exercise=walk-end&bench=addToTail:x`);
     assert.match(await page.locator("#link-refused").textContent(),
