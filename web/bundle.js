@@ -24,6 +24,11 @@ esbuild.build({
   target: ["chrome111", "firefox111", "safari16.4"],
   alias: { "dlist-sources": path.resolve(sources), "dlist-faults": path.resolve(faults) },
   loader: { ".css": "text" },
+  // Without its spaces and comments, and with its syntax made shorter, the
+  // script is a quarter smaller gzipped; its names are kept, so that an
+  // error the page reports names the function it came from.
+  minifyWhitespace: true,
+  minifySyntax: true,
   charset: "utf8",
   legalComments: "none",
   logLevel: "warning",
