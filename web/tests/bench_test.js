@@ -156,6 +156,8 @@ describe("the bench", () => {
         assert.ok(stops.length >= 2, where);
         assert.equal(stops[0].operation, name, where);
         stops.slice(1).forEach((stop, i) => checkNarration(stops[i], stop, `${where}, stop ${i + 2}`));
+        // Counted as the program counts them: the call's stops, in turn.
+        assert.deepEqual(stops.map((stop) => [stop.step, stop.steps]), stops.map((_, i) => [i + 1, stops.length]), where);
         for (const stop of stops) {
           // The line shown is the line of the real source the mark stands before.
           assert.equal(stop.code, SOURCES[stop.file][stop.line - 1].replace(/\s*\/\/\s*NOLINT.*$/, "").trim(),
@@ -219,6 +221,18 @@ describe("the bench", () => {
     const width = await page.evaluate(() => document.getElementById("bench-drawing").viewBox.baseVal.width);
     assert.equal(png.readUInt32BE(16), Math.ceil(width * 2));
     await bench(page, "finish");
+    await done(page);
+  });
+
+  test("a second call while one is stopped is refused, saying which runs", async () => {
+    const page = await open(started.browser, started.server.url);
+    await benchWith(page, [1], true);
+    await bench(page, "call", "addToTail", 2);
+    const refused = await page.evaluate(() => window.dlist.bench.call("addToHead", 3).then(() => "made",
+      (error) => error.message));
+    assert.match(refused, /addToTail is still running: step on or finish it first/);
+    await bench(page, "finish");
+    assert.equal(await bench(page, "listing"), listingOf([1, 2]));
     await done(page);
   });
 
@@ -447,6 +461,9 @@ describe("the exercises", () => {
     assert.ok(turns.some((made) => made > 0 && made < MOST), "the page had a turn while the calls were made");
     assert.equal((await bench(page, "drawing")).length, MOST);
     assert.equal(await page.locator("#bench-costs tbody tr").count(), 8, "the table shows the last calls");
+    // Each call's length is the list's before it, whatever is drawn.
+    assert.deepEqual((await bench(page, "cost")).slice(-2).map((cost) => cost.length), [MOST - 2, MOST - 1]);
+    assert.match(await page.locator("#bench-costs tbody tr").first().textContent(), /9,999/, "newest first");
     await done(page);
   });
 
