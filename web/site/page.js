@@ -69,13 +69,13 @@ const predict = new PredictView({
   deleteAnswer: $("delete-answer"), listingField: $("answer-listing"), hopsField: $("answer-hops"),
   submit: $("answer-submit"), empty: $("answer-empty"), skip: $("answer-skip"), stopAnswer: $("stop-answer"),
   result: $("predict-result"), count: $("predict-count"),
-}, svg, session);
+}, svg, session, () => (steps.holds() ? steps.focusStep() : terminal.focus()));
 const steps = new StepView({
   box: $("step-mode"), listingBox: $("step-listing"), fieldsBox: $("step-fields"), back: $("step-back"),
   step: $("step-next"), play: $("step-play"), speed: $("step-speed"), finish: $("step-finish"),
   narration: $("narration"), source: $("source"), sourceName: $("source-name"), terminal: terminalElement,
   question: $("question"),
-}, pane, session, predict);
+}, pane, session, predict, "stepping", () => terminal.focus());
 
 // The bench, with step mode and predict mode of its own over its own
 // drawing; its layout does not depend on its step mode.
@@ -88,14 +88,14 @@ const benchPredict = new PredictView({
   listingField: $("bench-answer-listing"), hopsField: $("bench-answer-hops"), submit: $("bench-answer-submit"),
   empty: $("bench-answer-empty"), skip: $("bench-answer-skip"), stopAnswer: $("bench-stop-answer"),
   result: $("bench-predict-result"), count: $("bench-predict-count"),
-}, benchSvg, bench);
+}, benchSvg, bench, () => (benchSteps.holds() ? benchSteps.focusStep() : $("bench-value").focus()));
 const benchSteps = new StepView({
   box: $("bench-step-mode"), listingBox: $("bench-step-listing"), fieldsBox: $("bench-step-fields"),
   back: $("bench-step-back"), step: $("bench-step-next"), play: $("bench-step-play"), speed: $("bench-step-speed"),
   finish: $("bench-step-finish"), narration: $("bench-narration"), source: $("bench-source"),
   sourceName: $("bench-source-name"), terminal: document.createElement("div"),  // The bench has no terminal.
   question: $("bench-question"),
-}, benchPane, bench, benchPredict, null);
+}, benchPane, bench, benchPredict, null, () => $("bench-value").focus());
 const tabs = new ViewTabs({
   program: { tab: $("tab-program"), panel: $("program-view") },
   bench: { tab: $("tab-bench"), panel: $("bench-view") },

@@ -517,6 +517,8 @@ describe("the bench as a person uses it", () => {
     }
     assert.equal(await bench(page, "listing"), listingOf([42]));
     assert.match(await page.locator("#bench-status").textContent(), /^addToTail\(42\) on a list of 0: 0 hops, 2 pointer writes\.$/);
+    // Stepped to its end, the call leaves the focus where the next is made.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "bench-value");
     assert.equal(await read(page, "current"), null, "the dialogue did not step");
     // An exercise chosen from the list opens with step mode as it was.
     await page.getByRole("link", { name: /the link back from a new last node/ }).click();

@@ -336,6 +336,9 @@ describe("predict, then run", () => {
     assert.match(await page.locator("#predict-result").textContent(),
       /^Not this time: the walk from head made 2 hops\. The walk visits every node after head: 2 hops for 3 nodes\.$/);
     assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 1 of 2.");
+    // Answered with Enter, the last question leaves the focus where the
+    // next number is typed.
+    assert.equal(await page.evaluate(() => document.activeElement.closest("#terminal") !== null), true);
     await done(page);
   });
 

@@ -35,11 +35,15 @@ class RunQuestions {
 export class PredictView {
   // `elements`: the option, the question and its fields and buttons, the
   // result and the count; `svg` the drawing, whose nodes answer a deletion's
-  // question; `session` the runs (session.js).
-  constructor(elements, svg, session) {
+  // question; `session` the runs (session.js); `afterAnswer()` takes the
+  // focus where the learner goes on once a question that had it is
+  // answered and no other has taken it (Step, the terminal).
+  constructor(elements, svg, session, afterAnswer = () => {}) {
     this.elements = elements;
     this.svg = svg;
     this.session = session;
+    this.afterAnswer = afterAnswer;
+    this.answeredWithFocus = false;  // Whether the question answered last had the focus.
     this.on = false;
     this.answered = 0;      // Questions answered, and of those, right.
     this.right = 0;
@@ -211,7 +215,26 @@ export class PredictView {
       count.textContent = `Right answers: ${this.right} of ${this.answered}.`;
     }
     resume();
-    return this.session.settled().then(() => right);
+    return this.session.settled().then(() => {
+      this.keepFocus();
+      return right;
+    });
+  }
+
+  // The page has settled: the focus goes on from an answered question.
+  quiet() {
+    this.keepFocus();
+  }
+
+  // Once the page has settled after an answer that had the focus, the
+  // focus goes on where the learner does, unless a new question took it.
+  keepFocus() {
+    const { question } = this.elements;
+    if (this.answeredWithFocus && question.hidden && (document.activeElement === document.body ||
+      question.contains(document.activeElement))) {
+      this.answeredWithFocus = false;
+      this.afterAnswer();
+    }
   }
 
   needsStops() {
@@ -260,6 +283,9 @@ export class PredictView {
 
   // Takes the question away, and the drawing's nodes' part in answering it.
   hide() {
+    const { question } = this.elements;
+    this.answeredWithFocus = !question.hidden && (question.contains(document.activeElement) ||
+      this.svg.contains(document.activeElement));
     this.elements.question.hidden = true;
     this.elements.stopAnswer.replaceChildren();
     this.svg.classList.remove("choosing");

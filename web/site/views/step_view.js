@@ -61,10 +61,13 @@ export class StepView {
   // or the bench's calls (bench.js); `questions` what asks at a stop
   // (PredictView: askAtStop(view), a promise of the answer or null, and
   // skipAtStop()); `layoutClass`, the class the page's root has while step
-  // mode is on, or null.
-  constructor(elements, pane, session, questions, layoutClass = "stepping") {
+  // mode is on, or null; `afterStops()` takes the focus where a learner
+  // goes on once there is nothing left to step (the terminal, the bench's
+  // value), when the step controls had it.
+  constructor(elements, pane, session, questions, layoutClass = "stepping", afterStops = () => {}) {
     this.elements = elements;
     this.layoutClass = layoutClass;
+    this.afterStops = afterStops;
     this.pane = pane;
     this.session = session;
     this.questions = questions;
@@ -540,6 +543,7 @@ export class StepView {
   updateControls() {
     const steps = this.steps;
     const { back, step, finish, play } = this.elements;
+    const focused = [back, step, finish].find((control) => control === document.activeElement);
     const canStep = steps !== null && (steps.stopped !== null || steps.browsing);
     const asking = steps !== null && steps.asking !== null;
     back.disabled = !this.on || steps === null || steps.shown === 0 || steps.history.length === 0 || asking;
@@ -548,6 +552,15 @@ export class StepView {
     play.disabled = !this.on || steps === null || !steps.run.live;
     play.textContent = this.playing === null ? "Play" : "Pause";
     play.setAttribute("aria-pressed", String(this.playing !== null));
+    // A control that had the focus and is disabled now would leave it to
+    // the page's body: it goes where the learner goes on.
+    if (focused?.disabled) {
+      if (!step.disabled) {
+        step.focus();
+      } else {
+        this.afterStops();
+      }
+    }
   }
 
   // The step controls' keys: → or PageDown Step, ← or PageUp Back, Space
