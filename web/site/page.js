@@ -88,7 +88,8 @@ const benchPredict = new PredictView({
   listingField: $("bench-answer-listing"), hopsField: $("bench-answer-hops"), submit: $("bench-answer-submit"),
   empty: $("bench-answer-empty"), skip: $("bench-answer-skip"), stopAnswer: $("bench-stop-answer"),
   result: $("bench-predict-result"), count: $("bench-predict-count"),
-}, benchSvg, bench, () => (benchSteps.holds() ? benchSteps.focusStep() : $("bench-value").focus()));
+}, benchSvg, bench, () => (benchSteps.holds() ? benchSteps.focusStep() : $("bench-value").focus()),
+["addToHead", "addToTail", "deleteFromHead", "deleteFromTail"]);
 const benchSteps = new StepView({
   box: $("bench-step-mode"), listingBox: $("bench-step-listing"), fieldsBox: $("bench-step-fields"),
   back: $("bench-step-back"), step: $("bench-step-next"), play: $("bench-step-play"), speed: $("bench-step-speed"),

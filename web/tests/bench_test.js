@@ -224,6 +224,33 @@ describe("the bench", () => {
     await done(page);
   });
 
+  test("predict mode asks before every operation, and a wrong answer is told beside what the program did", async () => {
+    const page = await open(started.browser, started.server.url);
+    await benchWith(page, [1, 2, 3], false);
+    await bench(page, "predicting", true);
+    const cases = [
+      { call: ["addToHead", 0], about: /about to put 0 in front of the first node/, answer: "0, 1, 2, 3", right: true },
+      { call: ["deleteFromTail"], about: /about to delete the last node/, answer: 2, right: true },
+      { call: ["addToTail", 9], about: /about to append 9/, answer: "0, 1, 2", right: false,
+        says: /^Not this time: its forward listing was 0, 1, 2, 9, where you said 0, 1, 2\./ },
+      { call: ["deleteFromHead"], about: /delete the first node\. Which node will head point at/, answer: null,
+        right: false, says: /holding 1, where you said the list would be empty\./ },
+    ];
+    for (const { call, about, answer, right, says } of cases) {
+      await bench(page, "call", ...call);
+      assert.match(await page.locator("#bench-question-text").textContent(), about, call[0]);
+      assert.equal(await bench(page, "answer", answer), right, call[0]);
+      if (says !== undefined) {
+        assert.match(await page.locator("#bench-predict-result").textContent(), says);
+      }
+    }
+    assert.equal(await bench(page, "listing"), listingOf([1, 2, 9]));
+    // A fresh bench keeps nothing of the answers before.
+    await bench(page, "clear");
+    assert.equal(await page.locator("#bench-predict-result").textContent(), "");
+    await done(page);
+  });
+
   test("a second call while one is stopped is refused, saying which runs", async () => {
     const page = await open(started.browser, started.server.url);
     await benchWith(page, [1], true);

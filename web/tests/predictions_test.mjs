@@ -1,7 +1,7 @@
 // Tests of predict mode's checks (site/models/predictions.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { forwardLine, isRight, whatItDid, whyItDid } from "../site/models/predictions.js";
+import { forwardLine, isRight, whatItDid, whatWasSaid, whyItDid } from "../site/models/predictions.js";
 
 // A list as the program hands it over after a pass.
 function listOf(values, read, change) {
@@ -73,6 +73,18 @@ describe("a prediction checked against what the program did", () => {
   for (const c of reasons) {
     test(`why, for ${c.asked} after ${JSON.stringify(c.done.list.forward.map((n) => n.value))}: ${c.says || "nothing"}`, () => {
       assert.equal(whyItDid(c.asked, c.done), c.says);
+    });
+  }
+});
+
+describe("what a wrong answer said, told beside what the program did", () => {
+  const cases = [
+    ["listing", "5 4,3", "5, 4, 3"], ["listing", "", "it would list nothing"], ["hops", 1, "1 hop"],
+    ["hops", 0, "0 hops"], ["head", null, "the list would be empty"], ["head", 0x20, "head would point at 0x20"],
+  ];
+  for (const [asked, answer, said] of cases) {
+    test(`${asked}: ${JSON.stringify(answer)}`, () => {
+      assert.equal(whatWasSaid(asked, answer), said);
     });
   }
 });

@@ -250,7 +250,7 @@ describe("predict, then run", () => {
     { name: "an append, its listing, right", first: "3 4\n", then: "5\n", answer: "3, 4, 5", right: true,
       says: /^Right: its forward listing was 3, 4, 5\. addToTail puts 5 after the 2 nodes already there: a new node always comes last\.$/ },
     { name: "an append, its listing, wrong", first: "3 4\n", then: "5\n", answer: "5, 4, 3", right: false,
-      says: /^Not this time: its forward listing was 3, 4, 5\. addToTail puts 5 after/ },
+      says: /^Not this time: its forward listing was 3, 4, 5, where you said 5, 4, 3\. addToTail puts 5 after/ },
     { name: "an append, its hops, right", first: "3 4 6\n", then: "5\n", answer: 2, right: true,
       says: /^Right: the walk from head made 2 hops\. The walk visits every node after head: 2 hops for 3 nodes\.$/ },
     { name: "an append to an empty list, no hops", first: "", then: "5\n", answer: 0, right: true,
@@ -258,7 +258,7 @@ describe("predict, then run", () => {
     { name: "a deletion, head at the second node", first: "3 4\n", then: "-2\n", answer: "second", right: true,
       says: /^Right: head points at 0x[0-9a-f]+, holding 4\. Deleting the first node moves head on to the second node/ },
     { name: "a deletion, wrongly empty", first: "3 4\n", then: "-2\n", answer: null, right: false,
-      says: /^Not this time: head points at/ },
+      says: /^Not this time: head points at 0x[0-9a-f]+, holding 4, where you said the list would be empty\./ },
     { name: "a deletion that empties the list", first: "3\n", then: "-2\n", answer: null, right: true,
       says: /^Right: the list became empty\. The list had one node: once it is deleted, head is null, and tail too\.$/ },
   ];
@@ -334,7 +334,7 @@ describe("predict, then run", () => {
     await page.press("#answer-hops", "Enter");
     await settle(page);
     assert.match(await page.locator("#predict-result").textContent(),
-      /^Not this time: the walk from head made 2 hops\. The walk visits every node after head: 2 hops for 3 nodes\.$/);
+      /^Not this time: the walk from head made 2 hops, where you said 1 hop\. The walk visits every node after head: 2 hops for 3 nodes\.$/);
     assert.equal(await page.locator("#predict-count").textContent(), "Right answers: 1 of 2.");
     // Answered with Enter, the last question leaves the focus where the
     // next number is typed.

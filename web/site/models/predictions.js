@@ -49,6 +49,19 @@ function whatItDid(asked, done) {
     : `head points at ${hex(done.list.forward[0].id)}, holding ${done.list.forward[0].value}`;
 }
 
+// What the learner said, in words, to say beside what the program did
+// after a wrong answer.
+function whatWasSaid(asked, answer) {
+  if (asked === "listing") {
+    const values = numbersIn(answer);
+    return values.length === 0 ? "it would list nothing" : values.join(", ");
+  }
+  if (asked === "hops") {
+    return `${answer} ${Number(answer) === 1 ? "hop" : "hops"}`;
+  }
+  return answer === null ? "the list would be empty" : `head would point at ${hex(answer)}`;
+}
+
 // Why the program did what it did, in a sentence, to say after an answer,
 // right or wrong: from the list as it was handed over after the pass (its
 // length then, and what changed), or "" where there is nothing to explain.
@@ -78,4 +91,4 @@ function whyItDid(asked, done) {
     "a new node always comes last.";
 }
 
-export { numbersIn, forwardLine, isRight, whatItDid, whyItDid };
+export { numbersIn, forwardLine, isRight, whatItDid, whatWasSaid, whyItDid };

@@ -5,11 +5,18 @@
 // at most one a pass, and checked against memory at its stop.
 import { hex } from "../models/words.js";
 import { questionAt, isRightAtStop } from "../models/stop_questions.js";
-import { isRight, whatItDid, whyItDid } from "../models/predictions.js";
+import { isRight, whatItDid, whatWasSaid, whyItDid } from "../models/predictions.js";
 
-// The operations a pass calls, whose first mark is where its question is
-// asked.
-const ASKED = new Set(["addToTail", "deleteFromHead"]);
+// What the program is about to do, as a question says it, for each
+// operation whose first mark asks one: the dialogue's passes call two of
+// them, the bench all four. Every one but deleteFromHead asks for the
+// forward listing after it or its walk's hops; deleteFromHead for where
+// head will point.
+const ABOUT_TO = {
+  addToTail: (value) => `append ${value}`,
+  addToHead: (value) => `put ${value} in front of the first node`,
+  deleteFromTail: () => "delete the last node",
+};
 // The most output of one pass kept for checking an answer.
 const MOST_OUTPUT = 1 << 20;
 
@@ -38,11 +45,14 @@ export class PredictView {
   // question; `session` the runs (session.js); `afterAnswer()` takes the
   // focus where the learner goes on once a question that had it is
   // answered and no other has taken it (Step, the terminal).
-  constructor(elements, svg, session, afterAnswer = () => {}) {
+  // `asked` names the operations it asks about (by default, those the
+  // dialogue's passes call).
+  constructor(elements, svg, session, afterAnswer = () => {}, asked = ["addToTail", "deleteFromHead"]) {
     this.elements = elements;
     this.svg = svg;
     this.session = session;
     this.afterAnswer = afterAnswer;
+    this.asked = new Set(asked);
     this.answeredWithFocus = false;  // Whether the question answered last had the focus.
     this.on = false;
     this.answered = 0;      // Questions answered, and of those, right.
@@ -96,12 +106,15 @@ export class PredictView {
     const questions = new RunQuestions();
     this.questions = questions;
     this.hide();
+    // A new run (Start again, the bench cleared, an exercise opened) keeps
+    // nothing of the answers to the run before.
+    this.elements.result.textContent = "";
     run.stoppers.push({
-      wants: (kind) => this.on && !questions.asked && kind.opens && ASKED.has(kind.operation),
+      wants: (kind) => this.on && !questions.asked && kind.opens && this.asked.has(kind.operation),
       stop: (record) => this.ask(questions, record),
     });
     run.on("mark", (kind) => {
-      if (kind.does === "hop" && kind.operation === "addToTail") {
+      if (kind.does === "hop" && kind.operation !== "the listing") {
         questions.hops += 1;
       }
     });
@@ -244,12 +257,13 @@ export class PredictView {
   // Asks the pass's question, and resolves once it is answered or skipped.
   ask(questions, record) {
     questions.asked = true;
-    const appending = record.kind.operation === "addToTail";
+    const { operation } = record.kind;
+    const listing = operation !== "deleteFromHead";
     return new Promise((resume) => {
       questions.question = {
-        operation: appending ? "addToTail" : "deleteFromHead",
-        value: appending ? record.value : null,
-        asks: appending ? ["listing", "hops"] : ["head"],
+        operation,
+        value: record.value,
+        asks: listing ? ["listing", "hops"] : ["head"],
         resume,
         asked: null, answer: undefined, settle: null, output: "",
       };
@@ -262,23 +276,24 @@ export class PredictView {
     const { question: element, text, appendAnswer, deleteAnswer, stopAnswer, listingField, hopsField, empty } =
       this.elements;
     element.hidden = false;
-    appendAnswer.hidden = question.operation !== "addToTail";
-    deleteAnswer.hidden = question.operation !== "deleteFromHead";
+    const listing = question.operation !== "deleteFromHead";
+    appendAnswer.hidden = !listing;
+    deleteAnswer.hidden = listing;
     stopAnswer.hidden = true;
     listingField.value = "";
     hopsField.value = "";
     // The last answer's result stays until this one is checked: typed
     // ahead, the next question comes at once.
-    text.textContent = question.operation === "addToTail"
-      ? `The program is about to append ${question.value}. What will the forward listing be after it, ` +
-        "or how many hops will the walk from head make?"
+    text.textContent = listing
+      ? `The program is about to ${ABOUT_TO[question.operation](question.value)}. What will the forward listing ` +
+        "be after it, or how many hops will the walk from head make?"
       : "The program is about to delete the first node. Which node will head point at then? Choose it in the " +
         "drawing, or say the list will be empty.";
     if (question.operation === "deleteFromHead") {
       this.letNodesAnswer();
     }
     // The question has the focus, so that it can be answered at once.
-    (question.operation === "addToTail" ? listingField : empty).focus();
+    (listing ? listingField : empty).focus();
   }
 
   // Takes the question away, and the drawing's nodes' part in answering it.
@@ -344,7 +359,9 @@ export class PredictView {
     this.answered += 1;
     this.right += correct ? 1 : 0;
     const why = whyItDid(question.asked, done);
-    result.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid(question.asked, done)}.${why ? ` ${why}` : ""}`;
+    const said = correct ? "" : `, where you said ${whatWasSaid(question.asked, question.answer)}`;
+    result.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid(question.asked, done)}${said}.` +
+      `${why ? ` ${why}` : ""}`;
     count.textContent = `Right answers: ${this.right} of ${this.answered}.`;
     question.settle(correct);
   }
