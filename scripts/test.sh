@@ -98,8 +98,9 @@ install_missing() {
         sudo=(sudo)
     fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    # ${sudo[@]+...}: an empty array under set -u is an error to bash 3.2.
+    ${sudo[@]+"${sudo[@]}"} apt-get update
+    ${sudo[@]+"${sudo[@]}"} env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 # Elsewhere: names those of the commands that are missing, and stops.
@@ -162,8 +163,16 @@ if ! [[ $node_major =~ ^[0-9]+$ && $node_minor =~ ^[0-9]+$ ]] || ((node_major < 
     exit 1
 fi
 
+# The layout .clang-format gives is clang-format 14's (Debian 12's): other
+# versions lay some lines out otherwise, so with another the check is
+# skipped, saying so, rather than giving another verdict.
 step "format"
-find src tests bench web tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+format_version=$(clang-format --version | sed -n 's/.*clang-format version \([0-9]*\).*/\1/p')
+if [ "$format_version" = 14 ]; then
+    find src tests bench web tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+else
+    echo "The format check needs clang-format 14, whose layout .clang-format gives; found ${format_version:-none}: skipped." >&2
+fi
 
 if $quick; then
     step "quick build (Debug): unit and end-to-end tests"
