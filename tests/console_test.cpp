@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest,
         CommandLineCase{{"-h"}, Request::misuse, "dlist: unknown argument: -h\n"},
         CommandLineCase{{"--help="}, Request::misuse, "dlist: unknown argument: --help=\n"},
         CommandLineCase{{""}, Request::misuse, "dlist: unknown argument: \n"},
-        CommandLineCase{{"--version", "--help"}, Request::misuse, "dlist: --version takes no other argument\n"},
+        CommandLineCase{{"--version", "--help"}, Request::misuse, "dlist: --version takes no other argument, not --help\n"},
         CommandLineCase{{"5", "--help"}, Request::misuse, "dlist: unknown argument: 5\n"}));
 // clang-format on
 

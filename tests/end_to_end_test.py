@@ -157,7 +157,7 @@ class PipeTest(unittest.TestCase):
             (["--help"], 0, usage, b""),
             (["--version"], 0, b"dlist ", b""),
             (["-h"], 2, b"", b"dlist: unknown argument: -h\n" + usage),
-            (["--help", "--version"], 2, b"", b"dlist: --help takes no other argument\n" + usage),
+            (["--help", "--version"], 2, b"", b"dlist: --help takes no other argument, not --version\n" + usage),
         ]:
             with self.subTest(arguments=arguments):
                 # What is typed is never read: no dialogue runs.

@@ -22,7 +22,8 @@ Request requestOf(std::span<const char* const> arguments) noexcept
 std::string misuseNotice(std::span<const char* const> arguments)
 {
     if (arguments.size() > 1 && requestOf(arguments.first(1)) != Request::misuse) {
-        return "dlist: " + std::string(arguments.front()) + " takes no other argument\n";
+        return "dlist: " + std::string(arguments.front()) + " takes no other argument, not " +
+               std::string(arguments[1]) + "\n";
     }
     return "dlist: unknown argument: " + std::string(arguments.front()) + "\n";
 }
