@@ -11,6 +11,7 @@
 #include <new>
 #include <ostream>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -113,12 +114,20 @@ public:
         // The operation's stops on the list before its call; the listing's
         // on the list after it.
         const bool listing = std::string_view(opening.operation) == "the listing";
-        const std::size_t made = calls_.size() - (listing ? 0 : 1);
-        return rehearseCall<L>(opening, value, [&](L& copy) {
-            for (std::size_t i = 0; i < made; ++i) {
-                calls_[i].first->call(copy, calls_[i].second);
-            }
-        });
+        if constexpr (std::is_same_v<L, List>) {
+            // The list's own operations keep it sound, so its values make
+            // the copy, in one pass rather than every call made again.
+            // Before the call, the list is the one the call is about to
+            // change: the listing's copy is of the list as it is now.
+            return rehearseCall<L>(opening, value, [&](L& copy) { copySound(list_, copy); });
+        } else {
+            const std::size_t made = calls_.size() - (listing ? 0 : 1);
+            return rehearseCall<L>(opening, value, [&](L& copy) {
+                for (std::size_t i = 0; i < made; ++i) {
+                    calls_[i].first->call(copy, calls_[i].second);
+                }
+            });
+        }
     }
 
 private:

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
-#include <vector>
 
 #include "dialogue.h"
 #include "list.h"
@@ -26,15 +25,7 @@ const List* dialogueList = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const
 // list, sound as every list the dialogue makes is, so its values make it.
 std::size_t rehearseOnTheDialogue(const steps::Kind& opening, const std::int32_t* value)
 {
-    return rehearseCall<List>(opening, value, [](List& copy) {
-        std::vector<std::int32_t> values;
-        for (const Node* node = dialogueList->firstNode(); node != nullptr; node = node->next) {
-            values.push_back(node->value);
-        }
-        for (std::size_t at = values.size(); at-- > 0;) {
-            copy.addToHead(values[at]);
-        }
-    });
+    return rehearseCall<List>(opening, value, [](List& copy) { copySound(*dialogueList, copy); });
 }
 
 }  // namespace

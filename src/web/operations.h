@@ -11,7 +11,9 @@
 #include <ostream>
 #include <streambuf>
 #include <string_view>
+#include <vector>
 
+#include "node.h"
 #include "page_steps.h"
 #include "steps.h"
 
@@ -50,6 +52,21 @@ const Operation<L>* operationNamed(std::string_view name)
         }
     }
     return nullptr;
+}
+
+// Makes `copy`, empty, hold the values of `list` in order: for a list whose
+// links are sound, as the list's own operations keep them, that makes its
+// links as well.
+template <class L>
+void copySound(const L& list, L& copy)
+{
+    std::vector<std::int32_t> values;
+    for (const Node* node = list.firstNode(); node != nullptr; node = node->next) {
+        values.push_back(node->value);
+    }
+    for (std::size_t at = values.size(); at-- > 0;) {
+        copy.addToHead(values[at]);
+    }
 }
 
 // A stream buffer that takes everything and keeps nothing: where a
