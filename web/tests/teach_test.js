@@ -183,6 +183,10 @@ describe("the history of passes", () => {
       assert.deepEqual(await read(page, "drawing"), history[number - 1].drawing, `pass ${number}`);
       assert.match(await page.locator("#announcement").textContent(), new RegExp(`^Pass ${number}: `));
     }
+    // Chosen by a script, a pass is the one the list box has selected.
+    await page.evaluate(() => window.dlist.showPass(2));
+    assert.equal(await page.locator("#history").inputValue(), "2");
+    assert.deepEqual(await read(page, "drawing"), history[1].drawing);
     // A pass's part of the transcript starts at the top of the terminal's
     // view: the first with the greeting, a later one with the rule above
     // its prompt.

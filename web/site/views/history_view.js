@@ -137,7 +137,9 @@ export class HistoryView {
     }
     this.pane.showPass(pass);
     this.terminal.scrollToPass(number);
-    const { announcer, live, shown, shownText } = this.elements;
+    const { announcer, live, shown, shownText, list } = this.elements;
+    // Chosen by a script as by the list box, the pass is the one selected.
+    list.value = String(number);
     announcer.textContent = `Pass ${format(number)}: ${pass.sentence} ${describeList(pass.list)}`;
     live.disabled = false;
     shownText.textContent = `Pass ${format(number)} (read ${pass.read}: ${pass.change}), as drawn after it: ` +
