@@ -110,12 +110,12 @@ export class StepView {
   attach(run) {
     const steps = new RunSteps(run);
     this.steps = steps;
+    const wants = (kind) => this.on && !steps.finishing && run.passes + 1 >= this.fromPass &&
+      (kind.operation !== "the listing" || this.listing);
     run.stoppers.push({
-      wants: (kind) => this.on && !steps.finishing && run.passes + 1 >= this.fromPass &&
-        (kind.operation !== "the listing" || this.listing),
-      // The stops of a call are counted where they are made.
-      counts: (kind) => this.on && !steps.finishing && run.passes + 1 >= this.fromPass &&
-        (kind.operation !== "the listing" || this.listing),
+      wants,
+      // A call's stops are counted wherever step mode stops in it.
+      counts: wants,
       stop: (record) => this.stop(steps, record),
     });
     run.on("list", (list) => {
