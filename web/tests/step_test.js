@@ -776,7 +776,9 @@ describe("a lesson on one screen", () => {
         await page.focus("#step-next");
         await page.keyboard.press("p");
         assert.equal(await page.isChecked("#presentation"), true);
-        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("source")).fontSize), "20px");
+        // As large as the code pane beside the terminal lets it be.
+        const code = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById("source")).fontSize));
+        assert.ok(code >= 16, `the code at ${code} px`);
       }
       await followed();
       assert.equal(await page.evaluate(() => window.scrollY), 0);

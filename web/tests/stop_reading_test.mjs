@@ -88,25 +88,37 @@ function chainOf(length, named) {
 
 describe("the window of nodes drawn", () => {
   const shape = (items) => items.map((item) => (item.gap ? `…${item.gap}` : item.chainEnd ? "|" : item.node.value)).join(" ");
+  // Room for `count` items: a drawing that fits when it has no more.
+  const room = (count) => (items) => items.length <= count;
   const cases = [
-    { name: "a short list whole", length: 5, named: { head: 0, tail: 4 }, shape: "0 1 2 3 4" },
-    { name: "a long list's ends", length: 100, named: { head: 0, tail: 99 }, shape: "0 1 …96 98 99" },
+    { name: "a short list whole", length: 5, named: { head: 0, tail: 4 }, room: 5, shape: "0 1 2 3 4" },
+    { name: "a list whole where there is room", length: 40, named: { head: 0, tail: 39 }, room: Infinity,
+      shape: Array.from({ length: 40 }, (_, i) => i).join(" ") },
+    { name: "a long list's ends, two nodes deep", length: 100, named: { head: 0, tail: 99 }, room: 8,
+      shape: "0 1 2 …94 97 98 99" },
     {
-      name: "a long list's ends and the walk's cursor with its neighbours",
-      length: 100, named: { head: 0, tail: 99, last: 50 }, shape: "0 1 …47 49 50 51 …46 98 99",
+      name: "a long list's ends and the walk's cursor with a neighbour each side",
+      length: 100, named: { head: 0, tail: 99, last: 50 }, room: 12, shape: "0 1 …47 49 50 51 …46 98 99",
     },
-    { name: "one node between two drawn is drawn, not a gap", length: 7, named: { head: 0, tail: 6, last: 3 }, shape: "0 1 2 3 4 5 6" },
-    { name: "a null pointer draws nothing of its own", length: 40, named: { head: 0, tail: 39, second: null }, shape: "0 1 …36 38 39" },
+    { name: "where little fits, the named nodes and the ends alone", length: 8, named: { head: 0, tail: 7, last: 4 },
+      room: 5, shape: "0 …3 4 …2 7" },
+    { name: "where nothing fits, still every named node and both ends", length: 8,
+      named: { head: 0, tail: 7, last: 4 }, room: 1, shape: "0 …3 4 …2 7" },
+    { name: "one node between two drawn is drawn, not a gap", length: 5, named: { head: 0, tail: 4, last: 2 },
+      room: 5, shape: "0 1 2 3 4" },
+    { name: "a null pointer draws nothing of its own", length: 40, named: { head: 0, tail: 39, second: null },
+      room: 6, shape: "0 1 …36 38 39" },
   ];
   for (const c of cases) {
     test(c.name, () => {
-      assert.equal(shape(window(chainOf(c.length, c.named))), c.shape);
+      assert.equal(shape(window(chainOf(c.length, c.named), room(c.room))), c.shape);
     });
   }
 
-  test("a second chain, a node on its own, comes after the first", () => {
-    const snapshot = chainOf(3, { head: 0, tail: 2 });
+  test("a second chain, a node on its own, comes after the first, its node never left out", () => {
+    const snapshot = chainOf(6, { head: 0, tail: 5 });
     snapshot.chains.push([{ address: 999, value: 9, next: null, prev: null }]);
-    assert.equal(shape(window(snapshot)), "0 1 2 | 9");
+    assert.equal(shape(window(snapshot)), "0 1 2 3 4 5 | 9");
+    assert.equal(shape(window(snapshot, room(3))), "0 …4 5 | 9");
   });
 });

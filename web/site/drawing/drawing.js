@@ -142,11 +142,11 @@ function chainArrows(svg, nodes, places, gap, kind) {
   }
 }
 
-// The box that stands for the `hidden` nodes left out, at x.
-function gapBox(x, hidden) {
+// The box that stands for the `hidden` nodes left out, at x, `width` wide.
+function gapBox(x, hidden, width = GAP_WIDTH) {
   return make("g", { class: "gap", "data-hidden": hidden },
-    make("rect", { x, y: TOP, width: GAP_WIDTH, height: BOX.height, rx: 5 }),
-    make("text", { x: x + GAP_WIDTH / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
+    make("rect", { x, y: TOP, width, height: BOX.height, rx: 5 }),
+    make("text", { x: x + width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
       `… ${format(hidden)} more …`));
 }
 
@@ -231,6 +231,7 @@ function render(svg, list) {
   const { places, gap, width, apart } = layout(forward, forwardLength, backward);
   svg.replaceChildren(definitions());
   svg.removeAttribute("data-fields");
+  svg.removeAttribute("data-stop");
   sizeTo(svg, width);
   svg.setAttribute("aria-label", describe(list));
   svg.dataset.length = String(forwardLength);
@@ -284,33 +285,100 @@ function readBack(svg) {
 
 // --- A stop in step mode
 
+// A stop is drawn at one scale, whatever it shows (dlist.css), so that the
+// drawing keeps its height from stop to stop and what is under it stays
+// put; what does not fit its pane at that scale is left out (see
+// stop_reading.js's window()). So its boxes are as narrow as the values
+// drawn let them be.
 const FIELD = 80;                    // A field's cell: "0x" and up to seven hex digits (32 MiB), or null.
-const STOP_SPACE = 56;               // Between two boxes at a stop: room for a null's arrow.
-const CHAIN_BREAK = 48;              // Between two chains: a node on its own, say.
+const VALUE_CHARACTER = 8.5;         // The width of a character of a value (14 px monospace).
+const VALUE_ROOM = 20;               // Room beside a box's value.
+// The narrowest box: room for its address under it ("0x" and six hex
+// digits), in the presentation size's larger text.
+const LEAST_BOX = 72;
+const STOP_SPACE = 44;               // Between two boxes at a stop: room for two arrows' heads.
+const STOP_GAP = 100;                // The box that stands for nodes left out: "… 12 more …".
+const CHAIN_BREAK = 60;              // Between two chains: room for the nulls that end them.
 const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
+const STOP_HEIGHT = ADDRESS_Y + 8;   // A stop's drawing is this tall: it has no notes under it.
+// How far apart the pointers to null stand, after the drawn items.
+const NULL_POINTERS_FROM = 2 * NULL_ARROW + 60;
+const NULL_POINTER_ROOM = 60;
 
-// Where each item of a stop goes: its left edge and width.
-function stopLayout(items, fields) {
-  const nodeWidth = fields ? BOX.width + 2 * FIELD : BOX.width;
+// The width of a pointer's name, drawn.
+const nameWidth = (name) => name.length * NAME_CHARACTER;
+
+// The width of a row of names side by side.
+const namesWidth = (names) => names.reduce((sum, name) => sum + nameWidth(name), 0) + NAME_GAP * (names.length - 1);
+
+// The names of the pointers at each address, and those that are null.
+function pointersByNode(pointers) {
+  const byNode = new Map();
+  const nulls = [];
+  for (const [name, address] of Object.entries(pointers)) {
+    if (address === null) {
+      nulls.push(name);
+    } else {
+      byNode.set(address, [...(byNode.get(address) ?? []), name]);
+    }
+  }
+  return { byNode, nulls };
+}
+
+// Where each item of a stop goes (its left edge and width), how wide a
+// node's box is, and where the pointers to null start: boxes as wide as the
+// widest value drawn needs, and as far apart as the names over them need.
+function stopLayout(items, pointers, fields) {
+  const widest = Math.max(0, ...items.filter((item) => item.node).map((item) => String(item.node.value).length));
+  const valueWidth = Math.max(LEAST_BOX, Math.ceil(widest * VALUE_CHARACTER + VALUE_ROOM));
+  const nodeWidth = fields ? valueWidth + 2 * FIELD : valueWidth;
+  const { byNode, nulls } = pointersByNode(pointers);
+  // How far the names over an item reach past its box, on each side.
+  const overhang = (item, width) => (item.node && byNode.has(item.node.address)
+    ? Math.max(0, (namesWidth(byNode.get(item.node.address)) - width) / 2 + NAME_GAP / 2) : 0);
   const places = [];
   let x = MARGIN;
+  let reach = 0;  // How far the names of the item before reach past its box.
   for (const item of items) {
     if (item.chainEnd) {
       places.push({ x, width: 0 });
       x += CHAIN_BREAK;
+      reach = 0;
       continue;
     }
-    const width = item.gap ? GAP_WIDTH : nodeWidth;
+    const width = item.gap ? STOP_GAP : nodeWidth;
+    const over = overhang(item, width);
+    if (places.length > 0 && !items[places.length - 1].chainEnd) {
+      x += Math.max(0, reach + over - STOP_SPACE);
+    }
     places.push({ x, width });
     x += width + STOP_SPACE;
+    reach = over;
   }
-  return { places, width: Math.max(x - STOP_SPACE + MARGIN, 2 * MARGIN + 2 * PITCH), nodeWidth };
+  const end = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width : MARGIN;
+  // The pointers to null stand in a row after the items, the last one's
+  // name the row's end.
+  let nullsEnd = end;
+  if (nulls.length > 0) {
+    const rooms = nulls.slice(0, -1).map((name) => Math.max(NULL_POINTER_ROOM, nameWidth(name) + NAME_GAP + NULL_WIDTH / 2));
+    nullsEnd = (places.length > 0 ? end + NULL_POINTERS_FROM : MARGIN) + rooms.reduce((sum, room) => sum + room, 0) +
+      Math.max(nameWidth(nulls[nulls.length - 1]), NULL_WIDTH) / 2;
+  }
+  const width = Math.max(nullsEnd, end) + MARGIN;
+  return { places, width, nodeWidth, valueWidth, byNode, nulls };
+}
+
+// How wide the drawing of `items` at a stop is, with `pointers` named over
+// them and each node's fields or not, in the drawing's units (pixels at its
+// scale 1).
+function stopWidth(items, pointers, fields) {
+  return stopLayout(items, pointers, fields).width;
 }
 
 // A node at a stop: its value (and, with `fields`, its prev and next as
 // the addresses they hold), its own address under it; a freed one greyed
 // and struck through.
-function stopNode(node, place, fields) {
+function stopNode(node, place, fields, valueWidth) {
   const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
     "data-address": node.address });
   const middle = TOP + BOX.height / 2 + BASELINE;
@@ -319,11 +387,11 @@ function stopNode(node, place, fields) {
     const valueX = place.x + FIELD;
     g.append(
       make("line", { class: "field", x1: valueX, y1: TOP, x2: valueX, y2: TOP + BOX.height }),
-      make("line", { class: "field", x1: valueX + BOX.width, y1: TOP, x2: valueX + BOX.width, y2: TOP + BOX.height }),
+      make("line", { class: "field", x1: valueX + valueWidth, y1: TOP, x2: valueX + valueWidth, y2: TOP + BOX.height }),
       make("text", { class: "field prev", x: place.x + FIELD / 2, y: middle, "text-anchor": "middle" },
         hex(node.prev)),
-      make("text", { x: valueX + BOX.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)),
-      make("text", { class: "field next", x: valueX + BOX.width + FIELD / 2, y: middle, "text-anchor": "middle" },
+      make("text", { x: valueX + valueWidth / 2, y: middle, "text-anchor": "middle" }, String(node.value)),
+      make("text", { class: "field next", x: valueX + valueWidth + FIELD / 2, y: middle, "text-anchor": "middle" },
         hex(node.next)));
   } else {
     g.append(make("text", { x: place.x + place.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)));
@@ -338,10 +406,11 @@ function stopNode(node, place, fields) {
 // before changed, and whether to show each node's fields.
 function renderStop(svg, view) {
   const { items, pointers, changed, fields } = view;
-  const { places, width } = stopLayout(items, fields);
+  const { places, width, valueWidth, byNode, nulls } = stopLayout(items, pointers, fields);
   svg.replaceChildren(definitions());
   svg.dataset.length = "";
-  svg.toggleAttribute("data-fields", fields);  // Its field text is small: never drawn smaller.
+  svg.toggleAttribute("data-fields", fields);
+  svg.toggleAttribute("data-stop", true);
 
   // Which drawn item each address is.
   const index = new Map();
@@ -358,10 +427,10 @@ function renderStop(svg, view) {
   items.forEach((item, i) => {
     const place = places[i];
     if (item.gap) {
-      svg.append(gapBox(place.x, item.gap));
+      svg.append(gapBox(place.x, item.gap, place.width));
       // Out of the gap, into the nodes on either side, as the links run.
       if (items[i + 1]?.node) {
-        svg.append(arrow("next", place.x + GAP_WIDTH, places[i + 1].x, NEXT_Y));
+        svg.append(arrow("next", place.x + place.width, places[i + 1].x, NEXT_Y));
       }
       if (items[i - 1]?.node) {
         svg.append(arrow("prev", place.x, places[i - 1].x + places[i - 1].width, PREV_Y));
@@ -372,7 +441,7 @@ function renderStop(svg, view) {
       return;
     }
     const node = item.node;
-    svg.append(stopNode(node, place, fields));
+    svg.append(stopNode(node, place, fields, valueWidth));
     if (node.freed) {
       return;
     }
@@ -410,34 +479,29 @@ function renderStop(svg, view) {
 
   // The pointers: each named one above the node it points at, side by
   // side where several point at one node; those that are null after the
-  // drawn items.
-  const byNode = new Map();
-  const nulls = [];
-  for (const [name, address] of Object.entries(pointers)) {
-    if (address !== null && index.has(address)) {
-      byNode.set(address, [...(byNode.get(address) ?? []), name]);
-    } else if (address === null) {
-      nulls.push(name);
-    }
-  }
-  const nameWidth = (name) => name.length * NAME_CHARACTER;
+  // drawn items. (A pointer to a node not drawn is not drawn either: the
+  // window draws every node a pointer names.)
   for (const [address, names] of byNode) {
+    if (!index.has(address)) {
+      continue;
+    }
     // Side by side, each name as wide as its text, centred on the box.
     const place = places[index.get(address)];
-    const total = names.reduce((sum, name) => sum + nameWidth(name), 0) + NAME_GAP * (names.length - 1);
-    let left = place.x + place.width / 2 - total / 2;
+    let left = place.x + place.width / 2 - namesWidth(names) / 2;
     for (const name of names) {
       svg.append(stopPointer(name, address, left + nameWidth(name) / 2, name === changed));
       left += nameWidth(name) + NAME_GAP;
     }
   }
-  let x = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width + 2 * NULL_ARROW + 60
+  let x = places.length > 0 ? places[places.length - 1].x + places[places.length - 1].width + NULL_POINTERS_FROM
     : MARGIN;
   for (const name of nulls) {
     svg.append(stopPointer(name, null, x, name === changed));
-    x += Math.max(60, nameWidth(name) + NAME_GAP + NULL_WIDTH / 2);
+    x += Math.max(NULL_POINTER_ROOM, nameWidth(name) + NAME_GAP + NULL_WIDTH / 2);
   }
-  sizeTo(svg, Math.max(width, x + MARGIN));
+  svg.setAttribute("viewBox", `0 0 ${width} ${STOP_HEIGHT}`);
+  svg.style.setProperty("--drawing-width", `${width}px`);
+  svg.style.setProperty("--drawing-height", `${STOP_HEIGHT}px`);
   ownMarkers(svg);
 }
 
@@ -448,4 +512,4 @@ function stopPointer(name, address, at, changed) {
     "data-name": name, "data-target": address === null ? "null" : address });
 }
 
-export { render, readBack, renderStop };
+export { render, readBack, renderStop, stopWidth };

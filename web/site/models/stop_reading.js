@@ -73,19 +73,43 @@ function readStop(record, memory, known) {
 
 // --- The window of nodes drawn
 
-// Which nodes of the chains are drawn: all of a short chain; of a long
-// one, those around each node a pointer names and its ends, with gaps
-// between that say how many nodes lie there. A gap stands for two nodes
-// or more: a single node is drawn instead. Returns the items, left to
-// right: {node} or {gap: count}, and a {chainEnd} after each chain but the
-// last, where the next begins.
-function window(snapshot, around = 1) {
+// How many nodes on either side of each named node and chain end are drawn,
+// tried in this order until the drawing fits: every node, then fewer.
+const AROUND = [Infinity, 2, 1, 0];
+
+// Which nodes of the chains are drawn: all of them, if the drawing of that
+// `fits` (a function of the items); else those around each node a pointer
+// names and each chain's ends, as many on either side as fit, with gaps
+// between that say how many nodes lie there. A named node and a chain's
+// end (where its null is) are always drawn, fitting or not. A gap stands
+// for two nodes or more: a single node is drawn instead. Returns the items,
+// left to right: {node} or {gap: count}, and a {chainEnd} after each chain
+// but the last, where the next begins.
+/**
+ * @param {{chains: Array<Array<{address: number}>>, pointers: Object<string, number | null>}} snapshot
+ * @param {(items: Array<object>) => boolean} fits
+ */
+function window(snapshot, fits = () => true) {
+  let items = [];
+  for (const around of AROUND) {
+    items = windowAround(snapshot, around);
+    if (fits(items)) {
+      break;
+    }
+  }
+  return items;
+}
+
+// The items drawn with `around` nodes on either side of each named node
+// and chain end.
+function windowAround(snapshot, around) {
   const named = new Set(Object.values(snapshot.pointers).filter((address) => address !== null));
   const items = [];
   snapshot.chains.forEach((chain, c) => {
     const wanted = new Array(chain.length).fill(false);
     const want = (i) => {
-      for (let j = Math.max(0, i - around); j <= Math.min(chain.length - 1, i + around); ++j) {
+      const last = Math.min(chain.length - 1, i + around);
+      for (let j = Math.max(0, i - around); j <= last; ++j) {
         wanted[j] = true;
       }
     };

@@ -15,7 +15,8 @@ const SVG = "http://www.w3.org/2000/svg";
 const ROWS = 8;
 // The plot: its size, its margins for the axes' labels, and each
 // operation's mark, a shape as well as a colour.
-const PLOT = { width: 360, height: 190, left: 44, right: 12, top: 40, bottom: 34 };
+const PLOT = { width: 360, height: 200, left: 44, right: 12, top: 48, bottom: 34 };
+const LEGEND_ROW = 19;  // Room for a row of the legend at the presentation size's 16 px.
 const MARKS = {
   addToHead: { shape: "circle", colour: "var(--next)" },
   addToTail: { shape: "square", colour: "var(--added)" },
@@ -272,7 +273,7 @@ export class BenchView {
     }
     // The legend, two operations a row, over the plot.
     Object.entries(MARKS).forEach(([name, { shape, colour }], i) => {
-      const at = { x: left + 8 + (i % 2) * 130, y: 10 + Math.floor(i / 2) * 14 };
+      const at = { x: left + 8 + (i % 2) * 150, y: 10 + Math.floor(i / 2) * LEGEND_ROW };
       children.push(markAt(shape, at.x, at.y, colour), make("text", { x: at.x + 9, y: at.y + 4 }, name));
     });
     svg.replaceChildren(...children);

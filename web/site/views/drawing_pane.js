@@ -3,7 +3,8 @@
 // live list as the program last handed it over. The live list is drawn at
 // the next frame, so that a long paste draws it as often as the screen
 // changes, not after every pass.
-import { render, renderStop, readBack } from "../drawing/drawing.js";
+import { render, renderStop, readBack, stopWidth } from "../drawing/drawing.js";
+import { window as windowOf } from "../models/stop_reading.js";
 
 // Room kept around the action when the pane follows it, in pixels.
 const FOLLOW_MARGIN = 24;
@@ -24,13 +25,18 @@ export class DrawingPane {
     this.scheduled = false;
     this.drawTime = 0;      // How long the last drawing of the live list took, in milliseconds.
     this.passLeft = () => {};  // Called when a chosen pass gives way to a stop or the live list.
-    // A pane made larger or smaller (the presentation size, the window)
-    // still shows the stop's action.
+    // A pane made wider or narrower (the presentation size, the window)
+    // draws as much of the stop as fits it now, at the next frame: what it
+    // draws may change the pane's own size.
+    this.paneWidth = 0;
     new ResizeObserver(() => {
-      if (this.showing === "stop") {
-        this.follow("auto");
-      }
-    }).observe(svg);
+      requestAnimationFrame(() => {
+        const width = this.svg.parentElement.clientWidth;
+        if (this.showing === "stop" && width !== this.paneWidth) {
+          this.redraw();
+        }
+      });
+    }).observe(svg.parentElement);
   }
 
   // Follows `run`: each list it hands over is the live list.
@@ -101,11 +107,26 @@ export class DrawingPane {
     if (this.pass !== null) {
       render(this.svg, this.pass.list);
     } else if (this.stop !== null) {
-      renderStop(this.svg, this.stop);
+      renderStop(this.svg, { ...this.stop, items: this.itemsThatFit(this.stop) });
       this.follow();
     } else {
       this.draw();
     }
+  }
+
+  // The items of the stop `stop` drawn: as many of its nodes as its
+  // drawing, at the scale a stop is drawn (the style sheet's --stop-scale),
+  // fits in the pane's width.
+  itemsThatFit(stop) {
+    const pane = this.svg.parentElement;
+    this.paneWidth = pane.clientWidth;
+    const style = getComputedStyle(pane);
+    const inside = pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const scale = parseFloat(getComputedStyle(this.svg).getPropertyValue("--stop-scale")) || 1;
+    // A pane not laid out (the bench's, hidden) draws the nodes as they fit
+    // a pane as wide as the window.
+    const room = (inside > 0 ? inside : window.innerWidth) / scale;
+    return windowOf(stop, (items) => stopWidth(items, stop.pointers, stop.fields) <= room);
   }
 
   // Keeps the action of the stop shown in view: the operation's own

@@ -6,12 +6,16 @@
 import { sources } from "dlist-sources";
 import { follow, narrate } from "../models/narration.js";
 import { StopHistory } from "../models/stop_history.js";
-import { readStop, window as windowOf } from "../models/stop_reading.js";
+import { readStop } from "../models/stop_reading.js";
 import { format } from "../models/words.js";
 import { inTextField } from "./text_fields.js";
 
 // A screen where the lesson stands under the terminal (see dlist.css).
 const NARROW = "(max-width: 759px)";
+// Where the lesson has a layout of its own that fits the window (dlist.css).
+const LESSON = "(min-width: 760px) and (min-height: 440px)";
+const LEAST_CODE_LINES = 5;  // The code pane shows at least this many lines,
+const BOTTOM_ROOM = 8;       // and ends this far above the window's bottom.
 
 // The step controls' keys, and what each does.
 // PageDown and PageUp too, as most presentation clickers send them.
@@ -105,6 +109,41 @@ export class StepView {
     // A pane made larger or smaller (the presentation size, the window)
     // keeps its line in view.
     new ResizeObserver(() => this.keepLinesInView()).observe(this.elements.source);
+    // Whatever moves the code pane (the window, the presentation size, a
+    // longer narration) fits it again, at the next frame: fitting it
+    // changes the page's height.
+    let fitting = false;
+    const refit = () => {
+      if (!fitting) {
+        fitting = true;
+        requestAnimationFrame(() => {
+          fitting = false;
+          this.fitSource();
+        });
+      }
+    };
+    window.addEventListener("resize", refit);
+    new ResizeObserver(refit).observe(document.documentElement);
+  }
+
+  // In the lesson's layout the code pane reaches down to the window's
+  // bottom and no further, however much stands over it, so that the line
+  // about to run, which it keeps in view, is in the window; it shows a few
+  // lines at least.
+  fitSource() {
+    const { source } = this.elements;
+    const lesson = window.matchMedia(LESSON).matches && (this.layoutClass === null || this.on);
+    if (!lesson || source.getClientRects().length === 0) {
+      source.style.removeProperty("max-height");
+      return;
+    }
+    const line = source.querySelector(".line")?.getBoundingClientRect().height || 20;
+    const top = source.getBoundingClientRect().top + window.scrollY;
+    const height = Math.floor(Math.max(LEAST_CODE_LINES * line, window.innerHeight - top - BOTTOM_ROOM));
+    if (source.style.maxHeight !== `${height}px`) {
+      source.style.maxHeight = `${height}px`;
+      this.keepLinesInView();
+    }
   }
 
   attach(run) {
@@ -255,7 +294,7 @@ export class StepView {
       dangling: snapshot.dangling,
       changed: steps.previousKind === null || steps.previousKind.changes === "" ? null : steps.previousKind.changes,
       narration: narrate(steps.previousKind, previous?.read ?? null, kind, snapshot),
-      items: windowOf(snapshot),
+      chains: snapshot.chains,  // Drawn as many of them as fit (DrawingPane).
     };
     steps.previousKind = record.kind;
     steps.previousView = view;
@@ -271,6 +310,7 @@ export class StepView {
     this.pane.svg.setAttribute("aria-label", `${view.narration} The line about to run: ${view.code}`);
     this.elements.narration.textContent = `${view.narration}${this.gapNote()}`;
     this.showSourceLine(view.file, view.line, view.ran);
+    this.fitSource();
     this.keepLessonInView();
   }
 
@@ -442,6 +482,11 @@ export class StepView {
     this.elements.box.checked = on;
     this.session.tellStopping();
     this.showLayout();
+    // The lesson's layout fits the window from its top: it is shown there,
+    // wherever the page was scrolled to when step mode was turned on.
+    if (on && this.layoutClass !== null && window.matchMedia(LESSON).matches) {
+      window.scrollTo(0, 0);
+    }
     if (!on) {
       this.pause();
       if (this.steps.stopped !== null) {

@@ -11,6 +11,8 @@ const FULL_RESET = "\x1bc";  // Clears the screen and the scrollback.
 const ROWS = 24;
 const MOST_COLUMNS = 80;     // As a console opens; fewer where the page is narrow.
 const FEWEST_COLUMNS = 20;
+const FEWEST_ROWS = 10;      // Where the rows are fitted to the window's height,
+const BOTTOM_ROOM = 8;       // ending this far above its bottom.
 const SCROLLBACK = 5000;
 // How much the terminal is given at a time, and how much it may have been
 // given and not drawn yet.
@@ -74,7 +76,7 @@ export class TerminalView {
     const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
     const terminal = new Terminal({
       convertEol: true, cursorBlink: !reducedMotion.matches, rows: ROWS, cols: MOST_COLUMNS, scrollback: SCROLLBACK,
-      fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: 14,
+      fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace", fontSize: this.fontSize(),
       theme: { background: "#1d1f21", foreground: "#e0e0e0", cursor: "#e0e0e0" },
       screenReaderMode: screenReader,
     });
@@ -89,6 +91,16 @@ export class TerminalView {
     // Fitted when the pane is first laid out, before it is first painted,
     // and whenever its size changes.
     new ResizeObserver(() => this.fit()).observe(this.element);
+    window.addEventListener("resize", () => this.fitRows());
+    // The text's size is the style sheet's (larger in the presentation
+    // size), which a class of the page's root changes.
+    new MutationObserver(() => {
+      const size = this.fontSize();
+      if (size !== terminal.options.fontSize) {
+        terminal.options.fontSize = size;
+      }
+      this.fit();
+    }).observe(document.documentElement, { attributes: true, attributeFilter: ["class"] });
     reducedMotion.addEventListener("change", () => {
       terminal.options.cursorBlink = !reducedMotion.matches;
     });
@@ -102,6 +114,11 @@ export class TerminalView {
     }, true);
     this.pump();
     this.markFirstPrompt();
+  }
+
+  // The size of the terminal's text, in pixels, as the style sheet gives it.
+  fontSize() {
+    return Number(getComputedStyle(this.element).getPropertyValue("--terminal-font-size")) || 14;
   }
 
   set screenReaderMode(on) {
@@ -247,10 +264,38 @@ export class TerminalView {
     }
     const columns = Math.max(FEWEST_COLUMNS, Math.min(MOST_COLUMNS, proposed.cols));
     if (columns !== this.widget.cols) {
-      this.widget.resize(columns, ROWS);
+      this.widget.resize(columns, this.widget.rows);
       this.feed.columns = columns;
       this.run?.discipline.resize(columns);
     }
+    this.fitRows();
+  }
+
+  // Where the style sheet says the terminal ends at the window's bottom (a
+  // lesson's layout, which fits the window), as many rows as reach there,
+  // up to ROWS and no fewer than FEWEST_ROWS; else ROWS. At the next frame,
+  // since the rows change the pane's height, which is watched.
+  fitRows() {
+    requestAnimationFrame(() => {
+      const widget = this.widget;
+      const screen = this.element.querySelector(".xterm-screen");
+      if (widget === null || screen === null || this.element.getClientRects().length === 0) {
+        return;
+      }
+      let rows = ROWS;
+      if (getComputedStyle(this.element).getPropertyValue("--terminal-fills").trim() === "window") {
+        const row = screen.getBoundingClientRect().height / widget.rows;
+        // Under the rows: the pane's padding, and what its section has
+        // under it (the status line).
+        const section = this.element.closest("section") ?? this.element;
+        const below = section.getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom;
+        const room = window.innerHeight - BOTTOM_ROOM - (screen.getBoundingClientRect().top + window.scrollY) - below;
+        rows = Math.max(FEWEST_ROWS, Math.min(ROWS, Math.floor(room / row)));
+      }
+      if (rows !== widget.rows) {
+        widget.resize(widget.cols, rows);
+      }
+    });
   }
 
   // --- Where a pass is
