@@ -142,12 +142,12 @@ function chainArrows(svg, nodes, places, gap, kind) {
   }
 }
 
-// The box that stands for the `hidden` nodes left out, at x, `width` wide.
-function gapBox(x, hidden, width = GAP_WIDTH) {
+// The box that stands for the `hidden` nodes left out, at x, `width` wide,
+// saying so in `words` (by default, "… 12 more …").
+function gapBox(x, hidden, width = GAP_WIDTH, words = `… ${format(hidden)} more …`) {
   return make("g", { class: "gap", "data-hidden": hidden },
     make("rect", { x, y: TOP, width, height: BOX.height, rx: 5 }),
-    make("text", { x: x + width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" },
-      `… ${format(hidden)} more …`));
+    make("text", { x: x + width / 2, y: TOP + BOX.height / 2 + BASELINE, "text-anchor": "middle" }, words));
 }
 
 // A pointer named `name`, a group with `attributes`, whose arrow at x
@@ -296,14 +296,17 @@ const VALUE_ROOM = 20;               // Room beside a box's value.
 // The narrowest box: room for its address under it ("0x" and six hex
 // digits), in the presentation size's larger text.
 const LEAST_BOX = 72;
-const STOP_SPACE = 44;               // Between two boxes at a stop: room for two arrows' heads.
-const STOP_GAP = 100;                // The box that stands for nodes left out: "… 12 more …".
-const CHAIN_BREAK = 60;              // Between two chains: room for the nulls that end them.
+const STOP_SPACE = 36;               // Between two boxes at a stop: room for two arrows' heads.
+const STOP_GAP = 72;                 // The box that stands for nodes left out: "12 more".
+const CHAIN_BREAK = 60;              // Between two chains, with a space: room for the nulls that end them.
 const ADDRESS_Y = TOP + BOX.height + 16;  // The baseline of a node's address.
 const STOP_HEIGHT = ADDRESS_Y + 8;   // A stop's drawing is this tall: it has no notes under it.
 // How far apart the pointers to null stand, after the drawn items.
 const NULL_POINTERS_FROM = 2 * NULL_ARROW + 60;
 const NULL_POINTER_ROOM = 60;
+
+// What the box of `count` nodes left out at a stop says.
+const gapWords = (count) => `${format(count)} more`;
 
 // The width of a pointer's name, drawn.
 const nameWidth = (name) => name.length * NAME_CHARACTER;
@@ -346,7 +349,8 @@ function stopLayout(items, pointers, fields) {
       reach = 0;
       continue;
     }
-    const width = item.gap ? STOP_GAP : nodeWidth;
+    const width = item.gap ? Math.max(STOP_GAP, Math.ceil(gapWords(item.gap).length * VALUE_CHARACTER + VALUE_ROOM))
+      : nodeWidth;
     const over = overhang(item, width);
     if (places.length > 0 && !items[places.length - 1].chainEnd) {
       x += Math.max(0, reach + over - STOP_SPACE);
@@ -427,7 +431,7 @@ function renderStop(svg, view) {
   items.forEach((item, i) => {
     const place = places[i];
     if (item.gap) {
-      svg.append(gapBox(place.x, item.gap, place.width));
+      svg.append(gapBox(place.x, item.gap, place.width, gapWords(item.gap)));
       // Out of the gap, into the nodes on either side, as the links run.
       if (items[i + 1]?.node) {
         svg.append(arrow("next", place.x + place.width, places[i + 1].x, NEXT_Y));

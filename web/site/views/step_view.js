@@ -377,6 +377,13 @@ export class StepView {
   // about to run in view) is out of view.
   keepLessonInView() {
     if (!window.matchMedia(NARROW).matches) {
+      // The lesson's layout fits the window from the page's top: there it
+      // is shown, if the page was scrolled away (to an option under the
+      // code, say).
+      const lesson = window.matchMedia(LESSON).matches && (this.layoutClass === null || this.on);
+      if (lesson && window.scrollY !== 0 && this.pane.svg.getBoundingClientRect().top < 0) {
+        window.scrollTo(0, 0);
+      }
       return;
     }
     const section = this.pane.svg.closest("section");
@@ -396,16 +403,28 @@ export class StepView {
     }
   }
 
-  // Keeps the line about to run in view, scrolling the code pane alone.
+  // Keeps the line about to run in view, and the line that ran with it
+  // where the pane holds both, scrolling the code pane alone.
   keepLinesInView() {
     const { source } = this.elements;
     const row = source.querySelector(".line.current");
     if (row === null) {
       return;
     }
+    const ran = source.querySelector(".line.ran");
     const top = row.offsetTop - source.offsetTop;
-    if (top < source.scrollTop || top + row.offsetHeight > source.scrollTop + source.clientHeight) {
-      source.scrollTop = Math.max(0, top - source.clientHeight / 3);
+    const rows = ran === null ? [row] : [row, ran];
+    const first = Math.min(...rows.map((r) => r.offsetTop - source.offsetTop));
+    const last = Math.max(...rows.map((r) => r.offsetTop - source.offsetTop + r.offsetHeight));
+    const height = source.clientHeight;
+    if (first >= source.scrollTop && last <= source.scrollTop + height) {
+      return;
+    }
+    if (last - first <= height) {
+      // Both, with as much room around them as the pane has.
+      source.scrollTop = Math.max(0, first - (height - (last - first)) / 3);
+    } else {
+      source.scrollTop = Math.max(0, top - height / 3);
     }
   }
 

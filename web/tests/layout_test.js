@@ -1,0 +1,187 @@
+// The lesson's layout in headless Chromium, by geometry: at every stop of
+// every operation, the program's and the bench's, the listing's walks too,
+// for lists of 0 to 8 nodes, on a projector's screen at either size and a
+// laptop's, the drawing's nodes, pointers and nulls, the narration, the line
+// that ran and the line about to run, and the Step control are all inside
+// the window, none over another, with the page unscrolled; the controls stay
+// put through an operation; and in the presentation size no text is under
+// 16 px.
+//
+// Environment: as page_test.js.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { describe, test } = require("node:test");
+const { startBrowser, open, done } = require("./browser.js");
+
+const LONGEST = 8;  // The longest list checked, in nodes.
+
+const started = startBrowser();
+
+// What is wrong with the layout of the stop shown in `prefix`'s view ("" the
+// program's, "bench-" the bench's), as a list of sentences; with `present`,
+// any text on screen under 16 px too. Also where its Step control is.
+function checkStop([prefix, present]) {
+  const wrong = [];
+  const box = (element) => element.getBoundingClientRect();
+  const inside = (r, area) => r.left >= area.left - 0.5 && r.right <= area.right + 0.5 && r.top >= area.top - 0.5 &&
+    r.bottom <= area.bottom + 0.5;
+  const screen = { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight };
+  const named = (element) => element.dataset.name ?? element.dataset.value ?? element.textContent.slice(0, 20);
+  const get = (id) => document.getElementById(`${prefix}${id}`);
+  if (window.scrollY !== 0 || window.scrollX !== 0) {
+    wrong.push(`the page is scrolled to ${window.scrollX}, ${window.scrollY}`);
+  }
+  const pane = get("drawing-pane");
+  const paneBox = box(pane);
+  // Within its pane's border and padding: what the pane shows unscrolled.
+  const shown = { left: paneBox.left, right: paneBox.right, top: paneBox.top, bottom: paneBox.bottom };
+  for (const part of get("drawing").querySelectorAll("g.node, g.gap, g.pointer, text.null")) {
+    const r = box(part);
+    if (!inside(r, shown) || !inside(r, screen)) {
+      wrong.push(`${part.getAttribute("class")} ${named(part)} at ${Math.round(r.left)}–${Math.round(r.right)} × ` +
+        `${Math.round(r.top)}–${Math.round(r.bottom)} is not in view`);
+    }
+  }
+  const source = get("source");
+  const parts = {
+    drawing: pane, narration: get("narration"), step: get("step-next"), code: source,
+    current: source.querySelector(".line.current"), ran: source.querySelector(".line.ran"),
+  };
+  for (const [name, element] of Object.entries(parts)) {
+    if (element === null) {
+      if (name !== "ran") {
+        wrong.push(`no ${name}`);
+      }
+      continue;
+    }
+    const r = box(element);
+    const area = name === "current" || name === "ran" ? box(source) : screen;
+    // A call handed over to another operation (deleteFromTail's to
+    // deleteFromHead) may have the line that ran further from the line
+    // about to run than the code pane is tall: the line about to run is
+    // the one kept in view.
+    const apart = name === "ran" && Math.abs(r.top - box(parts.current).top) + r.height > source.clientHeight;
+    if (!apart && (!inside(r, screen) || !inside(r, area))) {
+      wrong.push(`the ${name} at ${Math.round(r.top)}–${Math.round(r.bottom)} is not in view`);
+    }
+  }
+  const separate = ["drawing", "narration", "step", "code"];
+  for (const [i, a] of separate.entries()) {
+    for (const b of separate.slice(i + 1)) {
+      const [p, q] = [box(parts[a]), box(parts[b])];
+      if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5) {
+        wrong.push(`the ${a} and the ${b} overlap`);
+      }
+    }
+  }
+  if (present) {
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let text = walker.nextNode(); text !== null; text = walker.nextNode()) {
+      const element = text.parentElement;
+      if (text.textContent.trim() === "" || element.closest("[hidden], .visually-hidden, .xterm-helpers") !== null) {
+        continue;
+      }
+      const rects = [...element.getClientRects()];
+      if (rects.length === 0 || !rects.some((r) => r.bottom > 0 && r.top < innerHeight && r.width > 0)) {
+        continue;
+      }
+      let size = parseFloat(getComputedStyle(element).fontSize);
+      const svg = element.closest("svg");
+      if (svg !== null && svg.viewBox.baseVal !== null && svg.viewBox.baseVal.width > 0) {
+        size *= box(svg).width / svg.viewBox.baseVal.width;
+      }
+      if (size < 15.95) {
+        wrong.push(`"${text.textContent.trim().slice(0, 30)}" is ${size.toFixed(1)} px`);
+      }
+    }
+  }
+  const step = box(parts.step);
+  return { wrong: [...new Set(wrong)], step: `${Math.round(step.left)},${Math.round(step.top)}` };
+}
+
+// Steps through every stop of the pass or call under way in `prefix`'s view,
+// checking each; returns what was wrong, each with the stop it was at.
+async function checkEveryStop(page, prefix, present, what) {
+  const facade = prefix === "" ? "window.dlist" : "window.dlist.bench";
+  const current = () => page.evaluate(`${facade}.current()`);
+  const wrong = [];
+  let place = null;
+  let operation = null;
+  for (let stop = await current(), count = 0; stop !== null; stop = await current(), ++count) {
+    assert.ok(count < 1000, "the pass ends");
+    const { wrong: here, step } = await page.evaluate(checkStop, [prefix, present && count === 0]);
+    if (stop.operation !== operation) {
+      operation = stop.operation;
+      place = step;
+    } else if (step !== place) {
+      here.push(`the Step control moved from ${place} to ${step}`);
+    }
+    wrong.push(...here.map((sentence) => `${what}, stop ${stop.number} (${stop.kind}): ${sentence}`));
+    await page.evaluate(`${facade}.step()`);
+  }
+  return wrong;
+}
+
+const screens = [
+  { width: 1280, height: 720, present: false }, { width: 1280, height: 720, present: true },
+  { width: 1440, height: 900, present: false }, { width: 1440, height: 900, present: true },
+];
+
+describe("a lesson that fits the window", () => {
+  for (const { width, height, present } of screens) {
+    const size = `${width} × ${height}${present ? " in presentation size" : ""}`;
+
+    test(`at ${size}, every stop of the program's passes, the listing's walks too, for 0 to ${LONGEST} nodes`,
+      async () => {
+        const context = await started.browser.newContext({ viewport: { width, height } });
+        const page = await open(context, started.server.url);
+        await page.evaluate((on) => window.dlist.presenting(on), present);
+        await page.evaluate(() => window.dlist.stepping(true));
+        await page.evaluate(() => window.dlist.steppingListing(true));
+        const wrong = [];
+        // Appending to 0 to 8 nodes, then deleting from 9 down to 1.
+        const inputs = [...Array.from({ length: LONGEST + 1 }, (_, i) => `${10 * (i + 1)}`), ...Array(LONGEST + 1).fill("-2")];
+        for (const [i, input] of inputs.entries()) {
+          await page.evaluate((typed) => window.dlist.type(`${typed}\n`), input);
+          await page.waitForFunction(() => window.dlist.current() !== null);
+          const length = i <= LONGEST ? i : 2 * LONGEST + 2 - i;
+          wrong.push(...await checkEveryStop(page, "", present, `"${input}" on ${length} nodes`));
+          await page.evaluate(() => window.dlist.settled());
+        }
+        assert.deepEqual(wrong.slice(0, 20), [], `${wrong.length} faults`);
+        await done(page);
+        await context.close();
+      });
+
+    test(`at ${size}, every stop of the bench's four operations, for 0 to ${LONGEST} nodes`, async () => {
+      const context = await started.browser.newContext({ viewport: { width, height } });
+      const page = await open(context, started.server.url);
+      await page.evaluate((on) => window.dlist.presenting(on), present);
+      await page.evaluate(() => window.dlist.view("bench"));
+      const wrong = [];
+      for (const operation of ["addToHead", "addToTail", "deleteFromHead", "deleteFromTail"]) {
+        for (let length = 0; length <= LONGEST; ++length) {
+          await page.evaluate(async (values) => {
+            const bench = window.dlist.bench;
+            await bench.clear();
+            bench.stepping(false);
+            for (const value of values) {
+              await bench.call("addToTail", value);
+            }
+            bench.stepping(true);
+          }, Array.from({ length }, (_, i) => 10 * (i + 1)));
+          await page.evaluate((name) => {
+            window.dlist.bench.call(name, 99);
+          }, operation);
+          await page.waitForFunction(() => window.dlist.bench.current() !== null || window.dlist.bench.calling() === null);
+          wrong.push(...await checkEveryStop(page, "bench-", present, `${operation} on ${length} nodes`));
+          await page.evaluate(() => window.dlist.bench.settled());
+        }
+      }
+      assert.deepEqual(wrong.slice(0, 20), [], `${wrong.length} faults`);
+      await done(page);
+      await context.close();
+    });
+  }
+});
