@@ -29,7 +29,10 @@ function checkStop([prefix, present]) {
   const screen = { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight };
   const named = (element) => element.dataset.name ?? element.dataset.value ?? element.textContent.slice(0, 20);
   const get = (id) => document.getElementById(`${prefix}${id}`);
-  if (window.scrollY !== 0 || window.scrollX !== 0) {
+  // On a phone the lesson stands under the terminal, and the page scrolls
+  // to it; elsewhere it fits the window from the page's top.
+  const phone = window.innerWidth < 760;
+  if ((!phone && window.scrollY !== 0) || window.scrollX !== 0) {
     wrong.push(`the page is scrolled to ${window.scrollX}, ${window.scrollY}`);
   }
   const pane = get("drawing-pane");
@@ -56,6 +59,11 @@ function checkStop([prefix, present]) {
       continue;
     }
     const r = box(element);
+    // On a phone the code pane may reach past the window: its lines that
+    // ran and are about to run are in it.
+    if (phone && name === "code") {
+      continue;
+    }
     const area = name === "current" || name === "ran" ? box(source) : screen;
     // A call handed over to another operation (deleteFromTail's to
     // deleteFromHead) may have the line that ran further from the line
@@ -126,6 +134,7 @@ async function checkEveryStop(page, prefix, present, what) {
 const screens = [
   { width: 1280, height: 720, present: false }, { width: 1280, height: 720, present: true },
   { width: 1440, height: 900, present: false }, { width: 1440, height: 900, present: true },
+  { width: 390, height: 844, present: false },
 ];
 
 describe("a lesson that fits the window", () => {
@@ -134,7 +143,7 @@ describe("a lesson that fits the window", () => {
 
     test(`at ${size}, every stop of the program's passes, the listing's walks too, for 0 to ${LONGEST} nodes`,
       async () => {
-        const context = await started.browser.newContext({ viewport: { width, height } });
+        const context = await started.browser.newContext({ viewport: { width, height }, reducedMotion: "reduce" });
         const page = await open(context, started.server.url);
         await page.evaluate((on) => window.dlist.presenting(on), present);
         await page.evaluate(() => window.dlist.stepping(true));
@@ -155,7 +164,7 @@ describe("a lesson that fits the window", () => {
       });
 
     test(`at ${size}, every stop of the bench's four operations, for 0 to ${LONGEST} nodes`, async () => {
-      const context = await started.browser.newContext({ viewport: { width, height } });
+      const context = await started.browser.newContext({ viewport: { width, height }, reducedMotion: "reduce" });
       const page = await open(context, started.server.url);
       await page.evaluate((on) => window.dlist.presenting(on), present);
       await page.evaluate(() => window.dlist.view("bench"));

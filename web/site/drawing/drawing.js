@@ -85,7 +85,12 @@ function layout(forward, forwardLength, backward) {
 // An arrow of the given kind from x1 to x2 at height y, with the value of
 // the node it leaves, so that the chain can be read back from the arrows.
 function arrow(kind, x1, x2, y, fromValue) {
-  const attributes = { class: `link ${kind}`, x1, y1: y, x2, y2: y, "marker-end": `url(#arrow-${kind})` };
+  return arrowLine(kind, x1, y, x2, y, fromValue);
+}
+
+// An arrow of the given kind from (x1, y1) to (x2, y2), as arrow().
+function arrowLine(kind, x1, y1, x2, y2, fromValue) {
+  const attributes = { class: `link ${kind}`, x1, y1, x2, y2, "marker-end": `url(#arrow-${kind})` };
   if (fromValue !== undefined) {
     attributes["data-from-value"] = fromValue;
   }
@@ -328,12 +333,18 @@ function pointersByNode(pointers) {
   return { byNode, nulls };
 }
 
+// How wide the box of a value is at a stop of `items`: as the widest value
+// drawn needs.
+function valueBoxWidth(items) {
+  const widest = Math.max(0, ...items.filter((item) => item.node).map((item) => String(item.node.value).length));
+  return Math.max(LEAST_BOX, Math.ceil(widest * VALUE_CHARACTER + VALUE_ROOM));
+}
+
 // Where each item of a stop goes (its left edge and width), how wide a
 // node's box is, and where the pointers to null start: boxes as wide as the
 // widest value drawn needs, and as far apart as the names over them need.
 function stopLayout(items, pointers, fields) {
-  const widest = Math.max(0, ...items.filter((item) => item.node).map((item) => String(item.node.value).length));
-  const valueWidth = Math.max(LEAST_BOX, Math.ceil(widest * VALUE_CHARACTER + VALUE_ROOM));
+  const valueWidth = valueBoxWidth(items);
   const nodeWidth = fields ? valueWidth + 2 * FIELD : valueWidth;
   const { byNode, nulls } = pointersByNode(pointers);
   // How far the names over an item reach past its box, on each side.
@@ -379,29 +390,35 @@ function stopWidth(items, pointers, fields) {
   return stopLayout(items, pointers, fields).width;
 }
 
-// A node at a stop: its value (and, with `fields`, its prev and next as
-// the addresses they hold), its own address under it; a freed one greyed
-// and struck through.
-function stopNode(node, place, fields, valueWidth) {
-  const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
-    "data-address": node.address });
-  const middle = TOP + BOX.height / 2 + BASELINE;
-  g.append(make("rect", { x: place.x, y: TOP, width: place.width, height: BOX.height, rx: 5 }));
+// The box of a node at a stop, at `place` ({x, width}) from `top`, `height`
+// tall: its value (and, with `fields`, its prev and next as the addresses
+// they hold), greyed and struck through when it is freed.
+function stopNodeParts(node, place, top, height, fields, valueWidth) {
+  const middle = top + height / 2 + BASELINE;
+  const parts = [make("rect", { x: place.x, y: top, width: place.width, height, rx: 5 })];
   if (fields && !node.freed) {
     const valueX = place.x + FIELD;
-    g.append(
-      make("line", { class: "field", x1: valueX, y1: TOP, x2: valueX, y2: TOP + BOX.height }),
-      make("line", { class: "field", x1: valueX + valueWidth, y1: TOP, x2: valueX + valueWidth, y2: TOP + BOX.height }),
+    parts.push(
+      make("line", { class: "field", x1: valueX, y1: top, x2: valueX, y2: top + height }),
+      make("line", { class: "field", x1: valueX + valueWidth, y1: top, x2: valueX + valueWidth, y2: top + height }),
       make("text", { class: "field prev", x: place.x + FIELD / 2, y: middle, "text-anchor": "middle" },
         hex(node.prev)),
       make("text", { x: valueX + valueWidth / 2, y: middle, "text-anchor": "middle" }, String(node.value)),
       make("text", { class: "field next", x: valueX + valueWidth + FIELD / 2, y: middle, "text-anchor": "middle" },
         hex(node.next)));
   } else {
-    g.append(make("text", { x: place.x + place.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)));
+    parts.push(make("text", { x: place.x + place.width / 2, y: middle, "text-anchor": "middle" }, String(node.value)));
   }
-  g.append(make("text", { class: "address", x: place.x + place.width / 2, y: ADDRESS_Y, "text-anchor": "middle" },
-    node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
+  return parts;
+}
+
+// A node at a stop: its box, and its own address under it.
+function stopNode(node, place, fields, valueWidth) {
+  const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
+    "data-address": node.address });
+  g.append(...stopNodeParts(node, place, TOP, BOX.height, fields, valueWidth),
+    make("text", { class: "address", x: place.x + place.width / 2, y: ADDRESS_Y, "text-anchor": "middle" },
+      node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
   return g;
 }
 
@@ -517,3 +534,5 @@ function stopPointer(name, address, at, changed) {
 }
 
 export { render, readBack, renderStop, stopWidth };
+// For the column drawing of a stop (column.js).
+export { FIELD, arrowLine, definitions, gapWords, make, ownMarkers, stopNodeParts, valueBoxWidth };

@@ -4,6 +4,7 @@
 // the next frame, so that a long paste draws it as often as the screen
 // changes, not after every pass.
 import { render, renderStop, readBack, stopWidth } from "../drawing/drawing.js";
+import { columnHeight, columnKept, renderColumn } from "../drawing/column.js";
 import { window as windowOf } from "../models/stop_reading.js";
 
 // Room kept around the action when the pane follows it, in pixels.
@@ -14,6 +15,12 @@ const FOLLOW_MARGIN = 24;
 const STOP_ACTION = ".changed, .node.freed, .pointer[data-name]";
 const LIVE_ACTION = ".node.added, text.deleted";
 const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
+// A stop is drawn as a column in a pane narrower than this, in the
+// drawing's units: a row of three nodes, with their nulls, is wider.
+const COLUMN_BELOW = 440;
+// The share of the window's height a column may take: the narration, the
+// controls and the code's lines are under it.
+const COLUMN_SHARE = 0.52;
 
 export class DrawingPane {
   constructor(svg) {
@@ -107,17 +114,19 @@ export class DrawingPane {
     if (this.pass !== null) {
       render(this.svg, this.pass.list);
     } else if (this.stop !== null) {
-      renderStop(this.svg, { ...this.stop, items: this.itemsThatFit(this.stop) });
+      this.drawStop(this.stop);
       this.follow();
     } else {
       this.draw();
     }
   }
 
-  // The items of the stop `stop` drawn: as many of its nodes as its
-  // drawing, at the scale a stop is drawn (the style sheet's --stop-scale),
-  // fits in the pane's width.
-  itemsThatFit(stop) {
+  // Draws the stop `stop` at the scale a stop is drawn (the style sheet's
+  // --stop-scale): in a row, as many of its nodes as fit the pane's width;
+  // in a pane too narrow for a row of a few, in a column, as many as fit a
+  // share of the window's height, the column kept as tall through the pass
+  // as its list and a new node need.
+  drawStop(stop) {
     const pane = this.svg.parentElement;
     this.paneWidth = pane.clientWidth;
     const style = getComputedStyle(pane);
@@ -126,7 +135,14 @@ export class DrawingPane {
     // A pane not laid out (the bench's, hidden) draws the nodes as they fit
     // a pane as wide as the window.
     const room = (inside > 0 ? inside : window.innerWidth) / scale;
-    return windowOf(stop, (items) => stopWidth(items, stop.pointers, stop.fields) <= room);
+    if (room >= COLUMN_BELOW) {
+      const items = windowOf(stop, (drawn) => stopWidth(drawn, stop.pointers, stop.fields) <= room);
+      renderStop(this.svg, { ...stop, items });
+      return;
+    }
+    const tallest = (window.innerHeight * COLUMN_SHARE) / scale;
+    const items = windowOf(stop, (drawn) => columnHeight(drawn, stop.pointers, stop.fields) <= tallest);
+    renderColumn(this.svg, { ...stop, items }, Math.min(tallest, columnKept(this.live?.forwardLength ?? 0)));
   }
 
   // Keeps the action of the stop shown in view: the operation's own

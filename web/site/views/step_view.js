@@ -16,6 +16,7 @@ const NARROW = "(max-width: 759px)";
 const LESSON = "(min-width: 760px) and (min-height: 440px)";
 const LEAST_CODE_LINES = 5;  // The code pane shows at least this many lines,
 const BOTTOM_ROOM = 8;       // and ends this far above the window's bottom.
+const LESSON_TOP = 4;        // On a phone, the drawing is scrolled to this far under the window's top.
 
 // The step controls' keys, and what each does.
 // PageDown and PageUp too, as most presentation clickers send them.
@@ -132,13 +133,19 @@ export class StepView {
   // lines at least.
   fitSource() {
     const { source } = this.elements;
-    const lesson = window.matchMedia(LESSON).matches && (this.layoutClass === null || this.on);
-    if (!lesson || source.getClientRects().length === 0) {
+    const shown = this.layoutClass === null || this.on;
+    const phone = window.matchMedia(NARROW).matches;
+    if (!shown || !(phone || window.matchMedia(LESSON).matches) || source.getClientRects().length === 0) {
       source.style.removeProperty("max-height");
       return;
     }
     const line = source.querySelector(".line")?.getBoundingClientRect().height || 20;
-    const top = source.getBoundingClientRect().top + window.scrollY;
+    // On a phone, where the page is scrolled to the lesson (see
+    // keepLessonInView()), the code pane's top is as far under the window's
+    // top as it is under the drawing's.
+    const top = phone
+      ? source.getBoundingClientRect().top - this.pane.svg.parentElement.getBoundingClientRect().top + LESSON_TOP
+      : source.getBoundingClientRect().top + window.scrollY;
     const height = Math.floor(Math.max(LEAST_CODE_LINES * line, window.innerHeight - top - BOTTOM_ROOM));
     if (source.style.maxHeight !== `${height}px`) {
       source.style.maxHeight = `${height}px`;
@@ -386,8 +393,7 @@ export class StepView {
       }
       return;
     }
-    const section = this.pane.svg.closest("section");
-    const top = section.getBoundingClientRect().top;
+    const top = this.pane.svg.parentElement.getBoundingClientRect().top - LESSON_TOP;
     if (top < 0 || this.elements.source.getBoundingClientRect().bottom > window.innerHeight) {
       const reduced = window.matchMedia("(prefers-reduced-motion: reduce)").matches;
       window.scrollBy({ top, behavior: reduced ? "auto" : "smooth" });
