@@ -5,7 +5,9 @@
 // right. As tall as the nodes drawn need: as many are drawn as fit the
 // height the pane has (see stop_reading.js's window()).
 
-import { FIELD, arrowLine, definitions, gapWords, make, ownMarkers, stopNodeParts, valueBoxWidth } from "./drawing.js";
+import {
+  FIELD, arrowLine, definitions, gapWords, make, ownMarkers, pointersByNode, stopNodeParts, valueBoxWidth,
+} from "./drawing.js";
 import { hex } from "../models/words.js";
 
 const LEFT = 8;            // The room left of the names.
@@ -52,15 +54,7 @@ function nameLines(names) {
 // Where each item goes (its top and, for a node or a gap, its height), the
 // box's left edge and width, and the drawing's size.
 function columnLayout(items, pointers, fields) {
-  const byNode = new Map();
-  const nulls = [];
-  for (const [name, address] of Object.entries(pointers)) {
-    if (address === null) {
-      nulls.push(name);
-    } else {
-      byNode.set(address, [...(byNode.get(address) ?? []), name]);
-    }
-  }
+  const { byNode, nulls } = pointersByNode(pointers);
   const drawn = new Set(items.filter((item) => item.node).map((item) => item.node.address));
   const names = Math.max(LEAST_NAMES, ...[...byNode].filter(([address]) => drawn.has(address))
     .flatMap(([, group]) => nameLines(group).map(namesWidth)), ...nulls.map(nameWidth));

@@ -535,4 +535,4 @@ function stopPointer(name, address, at, changed) {
 
 export { render, readBack, renderStop, stopWidth };
 // For the column drawing of a stop (column.js).
-export { FIELD, arrowLine, definitions, gapWords, make, ownMarkers, stopNodeParts, valueBoxWidth };
+export { FIELD, arrowLine, definitions, gapWords, make, ownMarkers, pointersByNode, stopNodeParts, valueBoxWidth };
