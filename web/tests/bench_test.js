@@ -502,6 +502,16 @@ describe("the exercises", () => {
       assert.ok(await page.locator(part).isVisible(), `${part} is shown`);
     }
     assert.match(await page.locator("#exercise-task").textContent(), /List::addToTail, lines \d+ to \d+ in the code/);
+    // All of it in the frame, and no line of the code cut.
+    const fits = await page.evaluate(() => {
+      const { scrollHeight, scrollWidth } = document.documentElement;
+      const source = document.getElementById("bench-source");
+      const bottoms = ["#exercise", "#exercise-line", "#bench-source", "#bench-listing"]
+        .map((selector) => document.querySelector(selector).getBoundingClientRect().bottom);
+      return { scrollHeight, scrollWidth, cut: source.scrollWidth - source.clientWidth, bottom: Math.max(...bottoms) };
+    });
+    assert.deepEqual(fits, { scrollHeight: 720, scrollWidth: 800, cut: 0, bottom: fits.bottom });
+    assert.ok(fits.bottom <= 720, `the exercise and the code end at ${fits.bottom}`);
     await done(page);
     const refused = await open(context, `${started.server.url}?embed#step&zap`);
     assert.ok(await refused.locator("#link-refused").isVisible());

@@ -879,6 +879,11 @@ describe("a lesson on one screen", () => {
       }, selector);
       assert.ok(box.top >= 0 && box.bottom <= 720 && box.left >= 0 && box.right <= 800, `${selector}: ${JSON.stringify(box)}`);
     }
+    // The page no taller than its frame, and no line of the code cut.
+    assert.deepEqual(await frame.evaluate(() => {
+      const source = document.getElementById("source");
+      return { height: document.documentElement.scrollHeight, cut: source.scrollWidth - source.clientWidth };
+    }), { height: 720, cut: 0 });
     if (SCREENSHOTS) {
       await page.screenshot({ path: path.join(SCREENSHOTS, "lesson-embedded-800x720.png") });
     }
