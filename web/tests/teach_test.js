@@ -346,6 +346,34 @@ describe("predict, then run", () => {
     await done(page);
   });
 
+  test("in step mode, a forward listing foretold is checked once its line is written, before the walks end",
+    async () => {
+      const page = await open(started.browser, started.server.url);
+      await type(page, "3 4\n");
+      await page.evaluate(() => window.dlist.predicting(true));
+      await page.evaluate(() => window.dlist.stepping(true));
+      await page.evaluate(() => window.dlist.steppingListing(true));
+      await page.evaluate(() => window.dlist.type("5\n"));
+      await page.waitForFunction(() => window.dlist.question() !== null);
+      const checked = page.evaluate(() => window.dlist.answer("3 4 6"));
+      // On to the backward walk, past any question at a stop.
+      for (let steps = 0; ; ++steps) {
+        assert.ok(steps < 200, "the backward walk is reached");
+        const stop = await read(page, "current");
+        if (stop?.kind.startsWith("listingBackward")) {
+          break;
+        }
+        await page.evaluate(() => (window.dlist.question() !== null ? window.dlist.skip() : window.dlist.step()));
+      }
+      assert.equal(await page.locator("#predict-result").textContent(),
+        "Not this time: its forward listing was 3, 4, 5, where you said 3, 4, 6.");
+      await page.evaluate(() => window.dlist.finish());
+      assert.equal(await checked, false);
+      assert.match(await page.locator("#predict-result").textContent(),
+        /^Not this time: its forward listing was 3, 4, 5, where you said 3, 4, 6\. \S/);
+      await done(page);
+    });
+
   test("in step mode, a question inside the operation, checked against memory at its stop; Step waits for it",
     async () => {
       const page = await open(started.browser, started.server.url);

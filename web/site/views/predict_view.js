@@ -5,7 +5,7 @@
 // at most one a pass, and checked against memory at its stop.
 import { hex } from "../models/words.js";
 import { questionAt, isRightAtStop } from "../models/stop_questions.js";
-import { isRight, whatItDid, whatWasSaid, whyItDid } from "../models/predictions.js";
+import { forwardLine, isRight, whatItDid, whatWasSaid, whyItDid } from "../models/predictions.js";
 
 // What the program is about to do, as a question says it, for each
 // operation whose first mark asks one: the dialogue's passes call two of
@@ -122,6 +122,7 @@ export class PredictView {
       const question = questions.question;
       if (stream === "output" && question !== null && !questions.open && question.output.length < MOST_OUTPUT) {
         question.output += decoder.decode(bytes);
+        this.tellListing(question, run.headings.forwardHeading);
       }
     });
     run.on("list", (list) => {
@@ -265,7 +266,7 @@ export class PredictView {
         value: record.value,
         asks: listing ? ["listing", "hops"] : ["head"],
         resume,
-        asked: null, answer: undefined, settle: null, output: "",
+        asked: null, answer: undefined, settle: null, output: "", told: false,
       };
       this.show(questions.question);
       this.session.check();
@@ -336,6 +337,20 @@ export class PredictView {
     });
     resume();
     return checked;
+  }
+
+  // A forward listing asked for is right or wrong as soon as the program
+  // has written its line (in step mode, the listing's walks may still be
+  // under way): said then, and said again, with why, after the pass.
+  tellListing(question, heading) {
+    if (question.asked !== "listing" || question.told || forwardLine(question.output, heading) === null) {
+      return;
+    }
+    question.told = true;
+    const done = { output: question.output, heading };
+    const correct = isRight("listing", question.answer, done);
+    const said = correct ? "" : `, where you said ${whatWasSaid("listing", question.answer)}`;
+    this.elements.result.textContent = `${correct ? "Right" : "Not this time"}: ${whatItDid("listing", done)}${said}.`;
   }
 
   // After the pass of an answered question: right or wrong, against what
