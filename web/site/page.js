@@ -112,6 +112,7 @@ const benchView = new BenchView({
   exerciseForm: $("exercise-form"), exerciseLine: $("exercise-line"), exerciseResult: $("exercise-result"),
   leave: $("exercise-leave"), source: $("bench-source"), copyLink: $("bench-copy-link"),
   linkField: $("bench-link-field"), exportSvg: $("bench-export-svg"), exportPng: $("bench-export-png"),
+  lineVerdict: $("line-verdict"),
   narration: $("bench-narration"), drawing: benchSvg,
 }, bench, benchSteps, benchPane, () => tabs.show("bench"), () => benchLink());
 bench.use(benchPane, benchPredict, benchSteps, benchView);

@@ -613,4 +613,27 @@ describe("the bench as a person uses it", () => {
       await done(page);
     });
   }
+
+  test("on a phone, a line of the code tapped as the answer has its verdict under the code, in view", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true,
+      isMobile: true });
+    const page = await open(context, started.server.url);
+    await page.evaluate(() => window.dlist.exercise("tail-link"));
+    await bench(page, "settled");
+    const line = page.locator('#bench-source .line[data-line="64"]');
+    await line.scrollIntoViewIfNeeded();
+    await line.tap();
+    const verdict = page.locator("#line-verdict");
+    assert.ok(await verdict.isVisible());
+    assert.equal(await verdict.textContent(), await page.locator("#exercise-result").textContent());
+    assert.match(await verdict.textContent(), /^Right: /);
+    const box = await verdict.boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= 844, `the verdict at ${box.y}`);
+    // Answered in the exercise's own field, in view there, it is not said twice.
+    await page.locator("#exercise-line").fill("33");
+    await page.locator("#exercise-form button[type=submit]").click();
+    assert.equal(await verdict.isVisible(), false);
+    await done(page);
+    await context.close();
+  });
 });

@@ -112,6 +112,12 @@ export class BenchView {
       if (this.bench.exercise !== null && line && this.steps.sourceShown === this.bench.exercise.file) {
         this.elements.exerciseLine.value = line.dataset.line;
         this.answer(Number(line.dataset.line));
+        // Said under the code too, where the learner looks, when the
+        // exercise's own verdict is out of view (on a phone, far above).
+        const { exerciseResult, lineVerdict } = this.elements;
+        const box = exerciseResult.getBoundingClientRect();
+        lineVerdict.hidden = box.top >= 0 && box.bottom <= window.innerHeight;
+        lineVerdict.textContent = exerciseResult.textContent;
       }
     });
     this.listExercises();
@@ -328,6 +334,7 @@ export class BenchView {
     panel.hidden = exercise === null;
     document.documentElement.classList.toggle("exercising", exercise !== null);
     exerciseResult.textContent = "";
+    this.elements.lineVerdict.hidden = true;
     if (exercise === null) {
       this.steps.focusOn(null);
       this.steps.showSourceLine("src/core/list.cpp", 0);
@@ -353,6 +360,7 @@ export class BenchView {
     }
     const judged = judge(exercise, sources[exercise.file], line);
     this.elements.exerciseResult.textContent = `${judged.right ? "Right" : "Not this one"}: ${judged.explanation}`;
+    this.elements.lineVerdict.hidden = true;
     return judged;
   }
 }
