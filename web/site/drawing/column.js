@@ -98,12 +98,13 @@ function upright(kind, x, y1, y2, fromValue) {
 }
 
 // A pointer named `name`, its name ending at x `nameEnd` on the line y,
-// with an arrow from there to `to`; to null, "null" after it.
-function pointerMark(name, nameEnd, y, to, address, changed) {
+// with an arrow from `from` (the end of the names on its line) to `to`; to
+// null, "null" after it.
+function pointerMark(name, nameEnd, from, y, to, address, changed) {
   const g = make("g", { class: `pointer${changed ? " changed" : ""}`, "data-name": name,
     "data-target": address === null ? "null" : address });
   g.append(make("text", { x: nameEnd, y: y + BASELINE, "text-anchor": "end" }, name),
-    make("line", { x1: nameEnd + 4, y1: y, x2: to, y2: y, "marker-end": "url(#arrow-pointer)" }));
+    make("line", { x1: from + 4, y1: y, x2: to, y2: y, "marker-end": "url(#arrow-pointer)" }));
   if (address === null) {
     g.append(make("text", { class: "null", x: to + 4, y: y + 4 }, "null"));
   }
@@ -202,14 +203,14 @@ function renderColumn(svg, view, least = 0) {
       let left = layout.namesEnd - namesWidth(line);
       for (const name of line) {
         left += nameWidth(name);
-        svg.append(pointerMark(name, left, y, boxX, address, name === changed));
+        svg.append(pointerMark(name, left, layout.namesEnd, y, boxX, address, name === changed));
         left += NAME_GAP;
       }
     });
   }
   nulls.forEach((name, i) => {
     const y = layout.end + NULL_ROOM + i * NULL_POINTER_ROW + NULL_POINTER_ROW / 2 - 6;
-    svg.append(pointerMark(name, layout.namesEnd, y, boxX, null, name === changed));
+    svg.append(pointerMark(name, layout.namesEnd, layout.namesEnd, y, boxX, null, name === changed));
   });
   svg.setAttribute("viewBox", `0 0 ${layout.width} ${height}`);
   svg.style.setProperty("--drawing-width", `${layout.width}px`);
