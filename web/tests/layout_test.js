@@ -11,10 +11,12 @@
 "use strict";
 
 const assert = require("node:assert/strict");
+const path = require("node:path");
 const { describe, test } = require("node:test");
 const { startBrowser, open, done } = require("./browser.js");
 
 const LONGEST = 8;  // The longest list checked, in nodes.
+const SCREENSHOTS = process.env.DLIST_SCREENSHOTS;
 
 const started = startBrowser();
 
@@ -110,7 +112,7 @@ function checkStop([prefix, present]) {
 
 // Steps through every stop of the pass or call under way in `prefix`'s view,
 // checking each; returns what was wrong, each with the stop it was at.
-async function checkEveryStop(page, prefix, present, what) {
+async function checkEveryStop(page, prefix, present, what, shoot = () => null) {
   const facade = prefix === "" ? "window.dlist" : "window.dlist.bench";
   const current = () => page.evaluate(`${facade}.current()`);
   const wrong = [];
@@ -126,6 +128,10 @@ async function checkEveryStop(page, prefix, present, what) {
       here.push(`the Step control moved from ${place} to ${step}`);
     }
     wrong.push(...here.map((sentence) => `${what}, stop ${stop.number} (${stop.kind}): ${sentence}`));
+    const name = SCREENSHOTS ? shoot(stop) : null;
+    if (name !== null) {
+      await page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
+    }
     await page.evaluate(`${facade}.step()`);
   }
   return wrong;
@@ -155,7 +161,21 @@ describe("a lesson that fits the window", () => {
           await page.evaluate((typed) => window.dlist.type(`${typed}\n`), input);
           await page.waitForFunction(() => window.dlist.current() !== null);
           const length = i <= LONGEST ? i : 2 * LONGEST + 2 - i;
-          wrong.push(...await checkEveryStop(page, "", present, `"${input}" on ${length} nodes`));
+          // Screenshots: the sixth stop on 5 and 8 nodes, and the first
+          // pointer left dangling by deleting the only node.
+          let dangled = false;
+          const shoot = (stop) => {
+            if (!present && width > 760) {
+              return null;
+            }
+            const name = `layout-${width}x${height}-${input === "-2" ? "deleteFromHead" : "addToTail"}-${length}`;
+            if (stop.dangling.length > 0 && !dangled && length === 1) {
+              dangled = true;
+              return `${name}-dangling`;
+            }
+            return stop.number === Math.min(6, stop.steps ?? 6) && [5, 8].includes(length) ? name : null;
+          };
+          wrong.push(...await checkEveryStop(page, "", present, `"${input}" on ${length} nodes`, shoot));
           await page.evaluate(() => window.dlist.settled());
         }
         assert.deepEqual(wrong.slice(0, 20), [], `${wrong.length} faults`);
@@ -184,7 +204,10 @@ describe("a lesson that fits the window", () => {
             window.dlist.bench.call(name, 99);
           }, operation);
           await page.waitForFunction(() => window.dlist.bench.current() !== null || window.dlist.bench.calling() === null);
-          wrong.push(...await checkEveryStop(page, "bench-", present, `${operation} on ${length} nodes`));
+          const shoot = (stop) => ((present || width < 760) && stop.number === Math.min(6, stop.steps ?? 6) &&
+            [5, 8].includes(length)
+            ? `layout-${width}x${height}-bench-${operation}-${length}` : null);
+          wrong.push(...await checkEveryStop(page, "bench-", present, `${operation} on ${length} nodes`, shoot));
           await page.evaluate(() => window.dlist.bench.settled());
         }
       }
