@@ -143,7 +143,95 @@ const screens = [
   { width: 390, height: 844, present: false },
 ];
 
+// Presses Tab (or Shift+Tab with `back`) until the focus is on what
+// `selector` names, as a person using the keyboard alone would.
+async function tabTo(page, selector, back = false) {
+  for (let presses = 0; presses < 80; ++presses) {
+    if (await page.evaluate((wanted) => document.activeElement?.matches(wanted) === true, selector)) {
+      return;
+    }
+    await page.keyboard.press(back ? "Shift+Tab" : "Tab");
+  }
+  assert.fail(`Tab never reached ${selector}`);
+}
+
 describe("a lesson that fits the window", () => {
+  test("a lesson at 1280 × 720 in presentation size by keyboard alone, PageDown stepping, nothing scrolled by hand",
+    async () => {
+      const context = await started.browser.newContext({ viewport: { width: 1280, height: 720 }, reducedMotion: "reduce" });
+      const page = await open(context, started.server.url);
+      const wrong = [];
+      // Every stop of what runs, by PageDown, each checked where it stands.
+      const pageDownThrough = async (prefix, what) => {
+        const facade = prefix === "" ? "window.dlist" : "window.dlist.bench";
+        await page.waitForFunction(`${facade}.current() !== null`);
+        for (let presses = 0; await page.evaluate(`${facade}.current() !== null`); ++presses) {
+          assert.ok(presses < 200, `${what} ends`);
+          const { wrong: here } = await page.evaluate(checkStop, [prefix, presses === 0]);
+          wrong.push(...here.map((sentence) => `${what}: ${sentence}`));
+          await page.keyboard.press("PageDown");
+        }
+        await page.evaluate(`${facade}.settled()`);
+      };
+      // The program's terminal has the keys: three values typed, then out
+      // of it to turn on the presentation size and step mode.
+      await page.keyboard.type("10 20 30\n");
+      await page.evaluate(() => window.dlist.settled());
+      await page.keyboard.press("Escape");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("p");
+      await tabTo(page, "#step-mode");
+      await page.keyboard.press("Space");
+      assert.equal(await page.evaluate(() => document.documentElement.className.split(" ").sort().join(" ")),
+        "big stepping");
+      // Appending, then deleting down to the dangling pointer.
+      await tabTo(page, "#terminal textarea", true);
+      for (const input of ["40", "-2", "-2", "-2", "-2"]) {
+        await page.keyboard.type(`${input}\n`);
+        await pageDownThrough("", `"${input}"`);
+      }
+      // The bench's four operations, and an exercise.
+      await tabTo(page, "#tab-program", true);
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.press("Enter");
+      await tabTo(page, "#bench-value");
+      await page.keyboard.press("Control+A");
+      await page.keyboard.type("5");
+      await page.keyboard.press("Enter");
+      await pageDownThrough("bench-", "addToTail(5)");
+      for (const operation of ["addToHead", "addToTail", "deleteFromTail", "deleteFromHead"]) {
+        await tabTo(page, `#bench-form button[data-operation="${operation}"]`);
+        await page.keyboard.press("Enter");
+        await pageDownThrough("bench-", operation);
+      }
+      await tabTo(page, '#exercises a[href="#exercise=tail-link"]');
+      await page.keyboard.press("Enter");
+      await page.evaluate(() => window.dlist.bench.settled());
+      for (const value of ["1", "2"]) {
+        await tabTo(page, "#bench-value", true);
+        await page.keyboard.press("Control+A");
+        await page.keyboard.type(value);
+        await page.keyboard.press("Enter");
+        await pageDownThrough("bench-", `the exercise's addToTail(${value})`);
+      }
+      await tabTo(page, "#exercise-line");
+      await page.keyboard.type("64");
+      await page.keyboard.press("Enter");
+      assert.match(await page.locator("#exercise-result").textContent(), /^Right: /);
+      assert.deepEqual(wrong, []);
+      // The field the focus went to, and its verdict, in view.
+      for (const selector of ["#exercise-line", "#exercise-result"]) {
+        const box = await page.locator(selector).boundingBox();
+        assert.ok(box.y >= 0 && box.y + box.height <= 720, `${selector} at ${box.y}`);
+      }
+      if (SCREENSHOTS) {
+        await page.screenshot({ path: path.join(SCREENSHOTS, "layout-1280x720-keyboard-exercise.png") });
+      }
+      await done(page);
+      await context.close();
+    });
+
+
   for (const { width, height, present } of screens) {
     const size = `${width} × ${height}${present ? " in presentation size" : ""}`;
 

@@ -318,7 +318,7 @@ export class StepView {
     this.elements.narration.textContent = `${view.narration}${this.gapNote()}`;
     this.showSourceLine(view.file, view.line, view.ran);
     this.fitSource();
-    this.keepLessonInView();
+    this.keepLessonInView(view.number === 1);
   }
 
   // Where the stop shown borders on the stops of a long pass that were not
@@ -381,14 +381,15 @@ export class StepView {
 
   // On a narrow screen, where the lesson stands under the terminal, scrolls
   // the page to it when the drawing or the code (whose pane keeps the line
-  // about to run in view) is out of view.
-  keepLessonInView() {
+  // about to run in view) is out of view; `first`: whether the stop is its
+  // call's first.
+  keepLessonInView(first = false) {
     if (!window.matchMedia(NARROW).matches) {
       // The lesson's layout fits the window from the page's top: there it
-      // is shown, if the page was scrolled away (to an option under the
-      // code, say).
+      // is shown at a call's first stop, and at any stop whose drawing the
+      // page was scrolled away from (to an option under the code, say).
       const lesson = window.matchMedia(LESSON).matches && (this.layoutClass === null || this.on);
-      if (lesson && window.scrollY !== 0 && this.pane.svg.getBoundingClientRect().top < 0) {
+      if (lesson && window.scrollY !== 0 && (first || this.pane.svg.getBoundingClientRect().top < 0)) {
         window.scrollTo(0, 0);
       }
       return;
