@@ -156,6 +156,27 @@ async function tabTo(page, selector, back = false) {
 }
 
 describe("a lesson that fits the window", () => {
+  test("in presentation size at 1280 × 720, without step mode, the drawing beside a terminal of 51 columns, " +
+    "no text under 16 px", async () => {
+    const context = await started.browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await open(context, started.server.url);
+    await page.evaluate(() => window.dlist.presenting(true));
+    await page.evaluate(() => window.dlist.type("10 20 30\n"));
+    await page.evaluate(() => window.dlist.settled());
+    const where = await page.evaluate(() => {
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+      return { terminal: box("#terminal").right, drawing: box("#drawing-pane").left, top: box("#drawing-pane").top,
+        bottom: box("#drawing-pane").bottom, columns: window.dlist.terminal().cols,
+        size: window.dlist.terminal().options.fontSize };
+    });
+    assert.ok(where.drawing > where.terminal && where.bottom <= 720, JSON.stringify(where));
+    assert.ok(where.columns >= 51 && where.size >= 16, JSON.stringify(where));
+    const small = (await page.evaluate(checkStop, ["", true])).wrong.filter((sentence) => / px$/.test(sentence));
+    assert.deepEqual(small, []);
+    await done(page);
+    await context.close();
+  });
+
   test("a lesson at 1280 × 720 in presentation size by keyboard alone, PageDown stepping, nothing scrolled by hand",
     async () => {
       const context = await started.browser.newContext({ viewport: { width: 1280, height: 720 }, reducedMotion: "reduce" });
@@ -242,6 +263,11 @@ describe("a lesson that fits the window", () => {
         await page.evaluate((on) => window.dlist.presenting(on), present);
         await page.evaluate(() => window.dlist.stepping(true));
         await page.evaluate(() => window.dlist.steppingListing(true));
+        if (present) {
+          // The program's lines unwrapped, at a size read from the back.
+          const terminal = await page.evaluate(() => [window.dlist.terminal().cols, window.dlist.terminal().options.fontSize]);
+          assert.ok(terminal[0] >= 51 && terminal[1] >= 16, `the terminal's columns and text: ${terminal}`);
+        }
         const wrong = [];
         // Appending to 0 to 8 nodes, then deleting from 9 down to 1.
         const inputs = [...Array.from({ length: LONGEST + 1 }, (_, i) => `${10 * (i + 1)}`), ...Array(LONGEST + 1).fill("-2")];
