@@ -2,7 +2,7 @@
 # (Debian: g++-mingw-w64-x86-64), and runs the test programs under Wine
 # (Debian: wine64) in a prefix of its own inside the build tree:
 #
-#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -217,7 +217,7 @@ build_and_test libcxx -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
 
 step "Windows build under Wine"
-build_and_test windows --toolchain cmake/mingw-w64-x86_64.cmake -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
+build_and_test windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DDLIST_GOOGLETEST_SOURCE="$googletest_source"
 
 step "web edition in Chromium"
 configure_with=emcmake build_and_test web -DDLIST_WEB_NATIVE="$PWD/build-tests/normal/dlist" \
