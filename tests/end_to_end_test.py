@@ -35,6 +35,9 @@ DLIST = ""
 DLIST_WITH_ALLOCATION_FAULT = ""
 RUNNER = []      # The command that starts the programs, if any.
 WINDOWS = False  # Whether the programs are Windows programs.
+# Whether the programs write a coverage profile as they end (clang's
+# runtime, told where by LLVM_PROFILE_FILE: scripts/coverage.sh).
+COVERAGE = "LLVM_PROFILE_FILE" in os.environ
 
 GREETING = b"Begin\n"
 PROMPT = b"Input value\n Input '-1' to stop input\n Input '-2' to delete from Head\n......"
@@ -272,7 +275,11 @@ class ConsoleFailureTest(unittest.TestCase):
                     # The first prompt fits in the limit, and is shown before the read fails.
                     done = run(None, redirections=redirections, stdout=out, preexec_fn=limit_output_files)
                     self.assertEqual(done.returncode, 1)
-                    self.assertEqual(done.stderr.decode().splitlines(), [
+                    # A coverage build's runtime (scripts/coverage.sh) cannot
+                    # write its profile under the limit either, and says so.
+                    notices = [line for line in done.stderr.decode().splitlines()
+                               if not (COVERAGE and line.startswith("LLVM Profile"))]
+                    self.assertEqual(notices, [
                         "dlist: the input could not be read: " + os.strerror(read_error),
                         "dlist: the output could not be written: " + os.strerror(errno.EFBIG)])
 

@@ -397,6 +397,42 @@ describe("Back, Finish and step mode off", () => {
     await done(page);
   });
 
+  test("Finish pressed while looking back at a finished pass's stops leaves the next pass stopping", async () => {
+    const page = await openWith([5, 6]);
+    await type(page, "7\n");
+    await page.evaluate(() => window.dlist.finish());
+    await settle(page);
+    assert.equal(await read(page, "current"), null);
+    // Back from the live list shows the finished pass's last stop again.
+    await page.evaluate(() => window.dlist.back());
+    assert.notEqual(await read(page, "current"), null);
+    await page.evaluate(() => window.dlist.finish());
+    assert.equal(await read(page, "current"), null);
+    await type(page, "8\n");
+    assert.equal((await read(page, "current"))?.kind, "checkHead", "the next pass stops");
+    await done(page);
+  });
+
+  test("P toggles the presentation size, but not where it is typed text: the terminal taking input, a field", async () => {
+    const page = await open(started.browser, started.server.url);
+    const big = () => page.evaluate(() => document.documentElement.classList.contains("big"));
+    await page.focus("#terminal textarea");
+    await page.keyboard.type("p");
+    assert.equal(await big(), false);
+    assert.match(await read(page, "screen"), /\.\.\.\.\.\.p/);
+    await page.keyboard.press("Backspace");
+    await page.evaluate(() => window.dlist.view("bench"));
+    await page.fill("#bench-value", "");
+    await page.focus("#bench-value");
+    await page.keyboard.type("P");
+    assert.equal(await big(), false);
+    assert.equal(await page.inputValue("#bench-value"), "P");
+    await page.focus("#bench-clear");
+    await page.keyboard.press("p");
+    assert.equal(await big(), true);
+    await done(page);
+  });
+
   test("Ctrl-C while stopped ends the run and leaves no stop behind", async () => {
     const page = await openWith([5, 6]);
     await type(page, "7\n");
