@@ -21,7 +21,9 @@ mkdir -p "$folder/profiles"
 LLVM_PROFILE_FILE="$PWD/$folder/profiles/%p.profraw" \
     ctest --test-dir "$folder" --parallel "$jobs" --output-on-failure -E '^(valgrind|build|install_and_packages)$'
 
-llvm-profdata merge -sparse "$folder"/profiles/*.profraw -o "$folder/coverage.profdata"
+# A program run under a file-size limit (an end-to-end test's) cannot write
+# its whole profile: the merge warns of it and goes on with the others.
+llvm-profdata merge -sparse --failure-mode=all "$folder"/profiles/*.profraw -o "$folder/coverage.profdata"
 programs=(dlist tests/dlist_with_allocation_fault tests/dlist_tests tests/dlist_allocation_tests)
 objects=()
 for program in "${programs[@]:1}"; do
