@@ -1,5 +1,12 @@
 # Read by cpack before it makes each package (CPACK_PROJECT_CONFIG_FILE).
 #
+# Every file of a package is dated SOURCE_DATE_EPOCH, where it is set, so
+# that two builds of one commit make the same bytes; by default, the time of
+# the commit built.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_DLIST_SOURCE_DATE_EPOCH)
+    set(ENV{SOURCE_DATE_EPOCH} "${CPACK_DLIST_SOURCE_DATE_EPOCH}")
+endif()
+#
 # A .deb names the libraries the program needs in its Depends field, worked
 # out by dpkg-shlibdeps, which reads the program with `file`. Without
 # dpkg-shlibdeps, CPackDeb would quietly make a .deb with no Depends at all:

@@ -52,14 +52,15 @@ esac
 quick_packages=(cmake g++ make python3 libgtest-dev libgmock-dev clang-format)
 quick_commands=(cmake c++ make python3 clang-format node)
 #  - the rest of the normal build's tests: valgrind, strace (write calls),
-#    groff (the manual page), dpkg-dev and file (the .deb), and Google
+#    groff (the manual page), dpkg-dev and file (the .deb), lintian (the
+#    .deb's check, where Debian is: elsewhere it is skipped), and Google
 #    Benchmark;
 #  - the sanitizer and fuzzer build and clang-tidy: clang and its runtimes;
 #  - the libc++ build: libc++ for the default clang, and GoogleTest's sources;
 #  - the Windows build: the mingw-w64 cross compiler and Wine;
 #  - the web edition: Emscripten, Chromium, and npm for the page's packages.
 full_packages=(
-    valgrind strace groff-base dpkg-dev file libbenchmark-dev
+    valgrind strace groff-base dpkg-dev file lintian libbenchmark-dev
     clang clang-tidy libclang-rt-dev
     libc++-dev libc++abi-dev googletest
     g++-mingw-w64-x86-64 wine64

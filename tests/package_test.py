@@ -5,8 +5,10 @@ Usage: package_test.py --cmake=CMAKE --cpack=CPACK --build=DIR --version=X.Y.Z
 
 On Unix the install holds bin/dlist, the manual page share/man/man1/dlist.1,
 which groff checks, and the licence, and cpack makes a .tar.gz and a .deb of
-them. A Windows build installs bin/dlist.exe and the licence, and packs them
-in a .zip.
+them. The .deb holds what Debian's policy asks (its manual page compressed,
+a copyright file and a changelog), which lintian checks where it is found,
+and two made a second apart are the same bytes. A Windows build installs
+bin/dlist.exe and the licence, and packs them in a .zip.
 """
 
 import argparse
@@ -16,6 +18,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -85,15 +88,33 @@ class PackageTest(unittest.TestCase):
         package = self.pack("DEB")
         listed = run("dpkg-deb", "--contents", package)
         self.assertSucceeded(listed)
-        self.assertIn("./usr/bin/dlist\n", listed.stdout)
-        self.assertIn(f"./usr/{MANUAL}\n", listed.stdout)
-        self.assertIn(f"./usr/{LICENCE}\n", listed.stdout)
+        files = sorted(line.split()[-1] for line in listed.stdout.splitlines() if not line.startswith("d"))
+        self.assertEqual(files, ["./usr/bin/dlist", f"./usr/{LICENCE}", "./usr/share/doc/dlist/changelog.gz",
+                                 "./usr/share/doc/dlist/copyright", f"./usr/{MANUAL}.gz"])
         fields = run("dpkg-deb", "--field", package, "Package", "Version", "Depends")
         self.assertSucceeded(fields)
         self.assertIn("Package: dlist\n", fields.stdout)
         self.assertIn(f"Version: {VERSION}\n", fields.stdout)
         # Worked out from the program's shared libraries.
         self.assertIn("libc6", fields.stdout)
+
+        lintian = shutil.which("lintian")
+        if lintian is None:
+            self.skipTest("lintian is not installed")
+        checked = run(lintian, "--pedantic", "--info", package)
+        found = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
+        self.assertEqual((checked.returncode, found), (0, []), checked.stdout + checked.stderr)
+
+    def test_deb_is_reproducible(self):
+        if WINDOWS:
+            self.skipTest("Unix packages")
+        first = self.pack("DEB")
+        with open(first, "rb") as made:
+            before = made.read()
+        os.remove(first)
+        time.sleep(1.1)  # Another second on the clock: the package's times are the commit's, not the clock's.
+        with open(self.pack("DEB"), "rb") as made:
+            self.assertEqual(made.read(), before)
 
     def test_zip(self):
         if not WINDOWS:
