@@ -11,6 +11,9 @@ timed at):
   - dlist;
   - limit (bench/limit.cpp): dlist's walks, with each node carrying its text
     already formatted, and one write call per flush point;
+  - text_floor (bench/text_floor.cpp): dlist's walks over nodes as small as
+    its own, with each value's text formatted once, when it is added, and
+    kept in list order beside the list, and one write call per flush point;
   - floor (bench/floor.cpp): the values in an array, formatted with
     std::to_chars, and one write call per flush point;
   - baseline (bench/baseline.cpp): the dialogue written the plain way;
@@ -51,7 +54,7 @@ SLOW_REFERENCES_UP_TO = 3000  # The longest session the floor and baseline are t
 PEAK_RUNS = 3          # Runs whose median peak is taken: they agree to a page or two.
 SAMPLE_SECONDS = 0.1   # A timed sample runs a short session this long at least, back to back.
 
-REFERENCES = ("limit", "floor", "baseline")
+REFERENCES = ("limit", "text_floor", "floor", "baseline")
 SINKS = ("/dev/null", "a pipe")
 
 
@@ -196,7 +199,7 @@ def main():
         met = True
         for values in lengths:
             session = make_session(args.build, folder, values)
-            names = timed + ["limit"] + (["floor", "baseline"] if values <= SLOW_REFERENCES_UP_TO else [])
+            names = timed + ["limit", "text_floor"] + (["floor", "baseline"] if values <= SLOW_REFERENCES_UP_TO else [])
             size, flush_points = check_same_bytes(paths, names, session)
             times = {(name, sink): [] for name in names for sink in SINKS}
             # A session of a few values takes about a millisecond, mostly
