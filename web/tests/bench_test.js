@@ -421,6 +421,27 @@ describe("the exercises", () => {
     await done(page);
   });
 
+  test("a bench link's &walks and &fields are the bench's, and a refused clipboard leaves the link to copy by hand",
+    async () => {
+      const page = await open(started.browser, `${started.server.url}#bench=addToTail:1,addToTail:2&walks&fields`, {
+        beforeLoad: (p) => p.addInitScript(() => {
+          navigator.clipboard.writeText = () => Promise.reject(new DOMException("Write permission denied.", "NotAllowedError"));
+        }),
+      });
+      await page.waitForFunction(() => window.dlist.bench.cost().length === 2);
+      await bench(page, "settled");
+      for (const box of ["#bench-step-listing", "#bench-step-fields", "#bench-step-mode"]) {
+        assert.equal(await page.locator(box).isChecked(), true, box);
+      }
+      assert.equal(await page.locator("#step-listing").isChecked(), false, "the program's own stays as it was");
+      assert.match(await bench(page, "link"), /#bench=addToTail:1,addToTail:2&step&fields&walks$/);
+      await page.getByRole("button", { name: "Copy a link to these calls" }).click();
+      await page.waitForFunction(() => /copy it from there/.test(document.getElementById("bench-status").textContent));
+      assert.equal(await page.locator("#bench-link-field").isVisible(), true);
+      assert.equal(await page.locator("#bench-link-field").inputValue(), await bench(page, "link"));
+      await done(page);
+    });
+
   test("a teacher's link opens an exercise with its calls made, and a line is chosen in the code", async () => {
     const page = await open(started.browser,
       `${started.server.url}#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail`);

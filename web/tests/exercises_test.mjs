@@ -87,6 +87,10 @@ describe("the exercises", () => {
       { line: last + 500, says: /is not in List::addToTail/ },
       { line: hidden, says: /is a brace, a comment or a blank, not a statement/ },
       { line: first + 1, says: /is a brace/ },
+      // The operation's last line is its closing brace; the line after it
+      // is outside.
+      { line: last, says: /is a brace/ },
+      { line: last + 1, says: /is not in List::addToTail/ },
     ];
     for (const { line, says } of cases) {
       const judged = judge(exercise, source, line);
