@@ -47,10 +47,24 @@ describe("a question at a stop", () => {
       says: /holds 0x10 now, and the line stores null there\.$/,
     },
     {
+      name: "the new node's link back to the last: last's address is stored in the new node's prev",
+      view: stop("linkNewToLast", { node: 0x40, last: 0x30 },
+        { nodes: [...NODES, { address: 0x40, value: 4, next: null, prev: null }] }),
+      kind: "field", right: "node->prev", wrong: ["last->next", "node->next", "last->prev"],
+      says: /^node->prev is the prev field of 4 \(0x40\): it holds null now, and the line stores 0x30 there\.$/,
+    },
+    {
       name: "tail left dangling once the only node is freed",
       view: stop("checkEmpty", { head: null, tail: 0x50, second: null }, { nodes: [], dangling: ["tail"] }),
       kind: "tail", right: 0x50, wrong: [null],
-      says: /^tail holds 0x50, the address of the node just freed: it dangles/,
+      says: /^tail holds 0x50, the address of the node just freed: it dangles, which is why deleteFromHead sets it to null before it returns\.$/,
+    },
+    {
+      name: "tail left dangling once the last node is freed from the tail",
+      view: stop("setTailToNextToLast", { nextToLast: 0x20, tail: 0x30 },
+        { operation: "deleteFromTail", dangling: ["tail"], nodes: NODES.slice(0, 2) }),
+      kind: "tail", right: 0x30, wrong: [0x20, null],
+      says: /which is why deleteFromTail moves it to the new last node before it returns\.$/,
     },
     {
       name: "tail before it moves to the new node",
