@@ -17,6 +17,7 @@
 
 #include "faults.h"
 #include "list.h"
+#include "node.h"
 #include "operations.h"
 #include "page_drawing.h"
 #include "page_steps.h"
@@ -77,6 +78,42 @@ public:
 // The bench on a list of the kind `L`: its list, and the calls that made
 // it, which a copy makes again to count a call's stops (a copy with a
 // fault may have links no other way gives).
+// Whether there is room for all a call may allocate: `nodes` nodes (those
+// it adds, and the copy step mode counts its stops on) and `bytes` more (the
+// copy's values, the listing and the drawing handed to the page). Asked
+// before the call, because a call made in step mode may not meet a failed
+// allocation: the exception does not reach its handler in a call the page
+// waits on to step it, but ends the call with the page's promise rejected.
+// The room taken is given back at once, for the call to take again; the
+// blocks are chained through themselves, so that asking takes no more.
+bool roomFor(std::size_t nodes, std::size_t bytes)
+{
+    static_assert(sizeof(Node) >= sizeof(void*));
+    void* chain = nullptr;
+    bool room = true;
+    for (std::size_t taken = 0; taken < nodes && room; ++taken) {
+        void* const block = ::operator new(sizeof(Node), std::nothrow);
+        room = block != nullptr;
+        if (room) {
+            *static_cast<void**>(block) = chain;
+            chain = block;
+        }
+    }
+    void* const more = room ? ::operator new(bytes, std::nothrow) : nullptr;
+    room = room && more != nullptr;
+    ::operator delete(more);
+    while (chain != nullptr) {
+        void* const next = *static_cast<void**>(chain);
+        ::operator delete(chain);
+        chain = next;
+    }
+    return room;
+}
+
+// The room asked for, beyond the nodes, for the page's share of a call: the
+// listing's lines and the drawing, as the page reads them.
+constexpr std::size_t pageRoom = std::size_t{64} * 1024;
+
 template <class L>
 class BenchOf final : public Bench {
 public:
@@ -93,6 +130,12 @@ public:
         try {
             calls_.emplace_back(operation, value);
         } catch (const std::bad_alloc&) {
+            return outOfMemory;
+        }
+        // Two nodes at most (an exercise's copy of addToTail may add its
+        // value twice), and a copy of the list with its values.
+        if (!roomFor(before + 2, before * sizeof(std::int32_t) + pageRoom)) {
+            calls_.pop_back();  // Nothing is called, so the list, its listing and its drawing stay as they were.
             return outOfMemory;
         }
         try {

@@ -442,6 +442,59 @@ describe("the exercises", () => {
       await done(page);
     });
 
+  test("out of memory in step mode, a call that adds a value says so, leaves the list as it was, and the bench goes on",
+    async () => {
+      const page = await open(started.browser, started.server.url);
+      for (const [operation, exercise] of [["addToTail", null], ["addToHead", null], ["addToTail", "hand-over"]]) {
+        // Three calls, so that the fourth's entry in the bench's history
+        // needs no more room: the node is what memory lacks.
+        if (exercise === null) {
+          await benchWith(page, [1, 2, 3], true);
+        } else {
+          await page.evaluate((id) => window.dlist.exercise(id), exercise);
+          await bench(page, "stepping", false);
+          for (const value of [1, 2, 3]) {
+            await bench(page, "call", "addToTail", value);
+          }
+          await bench(page, "stepping", true);
+        }
+        const before = await bench(page, "listing");
+        const blocks = await page.evaluate(() => {
+          const module = window.dlist.bench.module();
+          const taken = [];
+          for (let size = 1 << 20; size >= 8; size >>= 1) {
+            for (let block = module._malloc(size); block !== 0; block = module._malloc(size)) {
+              taken.push(block);
+            }
+          }
+          window.taken = taken;
+          return taken.length;
+        });
+        assert.ok(blocks > 0);
+        const called = page.evaluate((name) => window.dlist.bench.call(name, 5).then(() => "done", (error) => `failed: ${error}`),
+          operation);
+        for (let steps = 0; steps < 50 && await bench(page, "current") !== null; ++steps) {
+          await bench(page, "step");
+        }
+        assert.equal(await called, "done", `${operation} ${exercise ?? ""}`);
+        assert.equal(await page.locator("#bench-status").textContent(),
+          `${operation}(5) could not be made: out of memory. The list is as it was.`);
+        assert.equal(await bench(page, "listing"), before);
+        // Memory given back, the next call is made, and stopped as ever.
+        await page.evaluate(() => {
+          for (const block of window.taken) {
+            window.dlist.bench.module()._free(block);
+          }
+        });
+        const again = page.evaluate((name) => window.dlist.bench.call(name, 6), operation);
+        await page.waitForFunction(() => window.dlist.bench.current() !== null);
+        await bench(page, "finish");
+        await again;
+        assert.match(await page.locator("#bench-status").textContent(), new RegExp(`^${operation}\\(6\\) on a list of \\d`));
+      }
+      await done(page);
+    });
+
   test("a teacher's link opens an exercise with its calls made, and a line is chosen in the code", async () => {
     const page = await open(started.browser,
       `${started.server.url}#exercise=walk-end&bench=addToTail:1,addToTail:2,deleteFromTail`);

@@ -131,7 +131,11 @@ export class Bench extends RunHost {
         call.kinds = [];
         run.calling = null;
         this.costs.push(call.cost);
-        this.listing = call.listing;
+        // A call refused for want of memory before it began writes no
+        // listing: the list, and its listing, are as they were.
+        if (call.outcome !== "out of memory" || call.listing !== "") {
+          this.listing = call.listing;
+        }
         run.emit("called", call);
         this.check();
       }, (error) => run.finish("failed", `it met an error (${error.message})`));
