@@ -421,6 +421,39 @@ describe("the exercises", () => {
     await done(page);
   });
 
+  test("an exercise's code pane opens on the copy's operation; a line of the listing's code clicked is no answer",
+    async () => {
+      const context = await started.browser.newContext({ viewport: { width: 1280, height: 720 } });
+      const page = await open(context, started.server.url);
+      await page.evaluate(() => window.dlist.exercise("walk-end"));
+      await bench(page, "settled");
+      const exercise = (await faultsTable()).find(({ id }) => id === "walk-end");
+      // The operation's first line, in the pane's view.
+      const seen = await page.evaluate((first) => {
+        const pane = document.getElementById("bench-source").getBoundingClientRect();
+        const line = document.querySelector(`#bench-source .line[data-line="${first}"]`).getBoundingClientRect();
+        return line.top >= pane.top && line.bottom <= pane.bottom;
+      }, exercise.first);
+      assert.equal(seen, true, `line ${exercise.first} in view`);
+      // The listing's walks stepped: the pane shows listing.cpp, whose
+      // lines answer nothing.
+      await bench(page, "stepping", true);
+      await bench(page, "steppingListing", true);
+      page.evaluate(() => window.dlist.bench.call("addToTail", 1));
+      await page.waitForFunction(() => window.dlist.bench.current() !== null);
+      for (let steps = 0; (await bench(page, "current")).file !== "src/core/listing.cpp"; ++steps) {
+        assert.ok(steps < 50, "the listing's walks are reached");
+        await bench(page, "step");
+      }
+      assert.equal(await page.locator("#bench-source-name").textContent(), "src/core/listing.cpp");
+      await page.locator("#bench-source .line.current").click();
+      assert.equal(await page.locator("#exercise-result").textContent(), "");
+      assert.equal(await page.locator("#exercise-line").inputValue(), "");
+      await bench(page, "finish");
+      await done(page);
+      await context.close();
+    });
+
   test("a bench link's &walks and &fields are the bench's, and a refused clipboard leaves the link to copy by hand",
     async () => {
       const page = await open(started.browser, `${started.server.url}#bench=addToTail:1,addToTail:2&walks&fields`, {
