@@ -195,6 +195,34 @@ describe("memory", () => {
   });
 });
 
+describe("a run replaced", () => {
+  test("is let go once started again, the dialogue's and the bench's: nothing of the page keeps hold of it",
+    async () => {
+      const page = await open(started.browser, started.server.url);
+      const cdp = await page.context().newCDPSession(page);
+      await type(page, "1 2\n");
+      await page.evaluate(() => window.dlist.bench.call("addToHead", 3));
+      await page.evaluate(() => window.dlist.view("program"));
+      // Weakly held: only what the page itself keeps of them keeps them.
+      await page.evaluate(() => {
+        window.replaced = [new WeakRef(window.dlist.module()), new WeakRef(window.dlist.bench.module())];
+      });
+      await page.evaluate(() => window.dlist.restart());
+      await page.evaluate(() => window.dlist.bench.clear());
+      await type(page, "4\n");
+      await page.evaluate(() => window.dlist.bench.call("addToTail", 5));
+      await page.evaluate(() => window.dlist.view("program"));
+      // Twice: a finalized object may take a second collection to go.
+      for (let collections = 0; collections < 2; ++collections) {
+        await cdp.send("HeapProfiler.collectGarbage");
+      }
+      assert.deepEqual(await page.evaluate(() => window.replaced.map((run) => run.deref() === undefined)), [true, true]);
+      assert.deepEqual((await read(page, "drawing")).forward, [4]);
+      await cdp.detach();
+      await done(page);
+    });
+});
+
 describe("failures are shown", () => {
   test("a module that fails to load says why, and Start again tries again", async () => {
     const page = await open(started.browser, started.server.url, {
