@@ -102,6 +102,7 @@ function benchFacade({ bench, steps, pane, predict, link }, tabs) {
     listing() { return bench.listing; },
     drawing() { return pane.readBack(); },
     cost() { return bench.costs.map((cost) => ({ ...cost })); },
+    calls() { return bench.calls.map((call) => ({ ...call })); },
     clear() {
       bench.exercise = null;
       bench.start();

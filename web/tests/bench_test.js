@@ -581,7 +581,7 @@ describe("the exercises", () => {
       .join(",")}`, { beforeLoad: (tab) => tab.addInitScript((most) => {
       window.turns = [];
       const turn = () => {
-        const made = window.dlist?.bench?.cost().length ?? 0;
+        const made = window.dlist?.bench?.calls().length ?? 0;
         window.turns.push(made);
         if (made < most) {
           setTimeout(turn, 0);
@@ -589,14 +589,18 @@ describe("the exercises", () => {
       };
       setTimeout(turn, 0);
     }, MOST) });
-    await page.waitForFunction((most) => window.dlist.bench.cost().length === most, MOST);
+    await page.waitForFunction((most) => window.dlist.bench.calls().length === most, MOST);
     await bench(page, "settled");
     const turns = await page.evaluate(() => window.turns);
     assert.ok(turns.some((made) => made > 0 && made < MOST), "the page had a turn while the calls were made");
     assert.equal((await bench(page, "drawing")).length, MOST);
     assert.equal(await page.locator("#bench-costs tbody tr").count(), 8, "the table shows the last calls");
-    // Each call's length is the list's before it, whatever is drawn.
-    assert.deepEqual((await bench(page, "cost")).slice(-2).map((cost) => cost.length), [MOST - 2, MOST - 1]);
+    // Each call's length is the list's before it, whatever is drawn; the
+    // last 1,000 calls' costs are kept, for the table and the plot.
+    const costs = await bench(page, "cost");
+    assert.equal(costs.length, 1000);
+    assert.deepEqual(costs.slice(-2).map((cost) => cost.length), [MOST - 2, MOST - 1]);
+    assert.equal(await page.locator("#bench-plot .call").count(), 1000);
     assert.match(await page.locator("#bench-costs tbody tr").first().textContent(), /9,999/, "newest first");
     await done(page);
   });

@@ -20,6 +20,10 @@ const TIME_SLICE = 25;
 
 // What dlist_bench_call() and dlist_bench_begin() return.
 const OUTCOMES = ["done", "unknown operation", "out of memory"];
+// The calls whose costs are kept, the last ones: the plot draws a mark for
+// each after every call, so a long use of the bench without Clear would
+// make every call slower and the page's memory grow without end.
+const MOST_COSTS = 1000;
 const decoder = new TextDecoder();
 
 // One instance of the program on the bench, from its start to a clear.
@@ -53,7 +57,7 @@ export class Bench extends RunHost {
   constructor() {
     super();
     this.ready = null;      // The promise of the run's instance.
-    this.costs = [];        // One entry a call: {operation, length, hops, writes}.
+    this.costs = [];        // One entry a call, the last MOST_COSTS: {operation, length, hops, writes}.
     this.listing = "";      // The listing after the last call, as the program wrote it.
     this.exercise = null;   // The exercise open, or null.
     this.calls = [];        // The calls made since the bench started: [{name, value}], as a link replays them.
@@ -131,6 +135,9 @@ export class Bench extends RunHost {
         call.kinds = [];
         run.calling = null;
         this.costs.push(call.cost);
+        if (this.costs.length > MOST_COSTS) {
+          this.costs.shift();
+        }
         // A call refused for want of memory before it began writes no
         // listing: the list, and its listing, are as they were.
         if (call.outcome !== "out of memory" || call.listing !== "") {
