@@ -76,6 +76,7 @@ function readStop(record, memory, known) {
 // How many nodes on either side of each named node and chain end are drawn,
 // tried in this order until the drawing fits: every node, then fewer.
 const AROUND = [Infinity, 2, 1, 0];
+const MOST_WHOLE = 100;  // The most nodes a stop's chains may have to be tried whole.
 
 // Which nodes of the chains are drawn: all of them, if the drawing of that
 // `fits` (a function of the items); else those around each node a pointer
@@ -91,7 +92,10 @@ const AROUND = [Infinity, 2, 1, 0];
  */
 function window(snapshot, fits = () => true) {
   let items = [];
-  for (const around of AROUND) {
+  // No pane holds a long chain whole: not tried, it would cost a stop of a
+  // walk of 10,000 nodes an item for each.
+  const whole = snapshot.chains.reduce((sum, chain) => sum + chain.length, 0) <= MOST_WHOLE;
+  for (const around of AROUND.filter((tried) => whole || tried !== Infinity)) {
     items = windowAround(snapshot, around);
     if (fits(items)) {
       break;
