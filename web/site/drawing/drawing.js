@@ -295,7 +295,9 @@ function readBack(svg) {
 // put; what does not fit its pane at that scale is left out (see
 // stop_reading.js's window()). So its boxes are as narrow as the values
 // drawn let them be.
-const FIELD = 80;                    // A field's cell: "0x" and up to seven hex digits (32 MiB), or null.
+// A field's cell: "0x" and six hex digits at 14 px, or null; an address past
+// 16 MiB, with a seventh digit, reaches the cell's edges.
+const FIELD = 70;
 const VALUE_CHARACTER = 8.5;         // The width of a character of a value (14 px monospace).
 const VALUE_ROOM = 20;               // Room beside a box's value.
 // The narrowest box: room for its address under it ("0x" and six hex
