@@ -60,6 +60,77 @@ private:
     std::size_t length_ = 0;                                 // How much of it is used.
 };
 
+// The most bytes a listed value takes: its text and the ", " after it; a
+// text kept for listing is this wide, copied whole, whatever it holds.
+inline constexpr std::size_t listedRoom = 16;
+
+// Writes `value` and ", " at `text`, which has listedRoom bytes; returns how
+// many it wrote.
+inline unsigned writeListed(char* text, std::int32_t value)
+{
+    char* const end = std::to_chars(text, text + 11, value).ptr;
+    end[0] = ',';
+    end[1] = ' ';
+    return static_cast<unsigned>(end + 2 - text);
+}
+
+// Links `node` after the last node of the list `head` starts, found by
+// walking the next links from head, as dlist's addToTail does.
+template <class Node>
+void appendByWalking(Node*& head, Node* node)
+{
+    if (head == nullptr) {
+        head = node;
+        return;
+    }
+    Node* last = head;
+    while (last->next != nullptr) {
+        last = last->next;
+    }
+    last->next = node;
+    node->prev = last;
+}
+
+// Takes the first node out of the list `head` starts, which must not be
+// empty; returns it, for the caller to delete.
+template <class Node>
+Node* unlinkFirst(Node*& head)
+{
+    Node* const first = head;
+    head = first->next;
+    if (head != nullptr) {
+        head->prev = nullptr;
+    }
+    return first;
+}
+
+// Writes as one line the texts of the nodes met following `link` from
+// `node` on, where `textOf(node)` gives each node's {text, length} (its
+// text listedRoom bytes wide), and flushes; returns the last node met.
+template <auto link, class Node, class TextOf>
+const Node* writeLine(Output& out, const Node* node, TextOf textOf)
+{
+    std::size_t count = 0;
+    char* pos = out.reserve(4096);
+    for (;;) {
+        if (++count % 256 == 0) {  // Room for the next 256 texts.
+            out.commit(pos);
+            pos = out.reserve(256 * listedRoom);
+        }
+        const auto [text, length] = textOf(node);
+        std::memcpy(pos, text, listedRoom);
+        pos += length;
+        if (node->*link == nullptr) {
+            break;
+        }
+        node = node->*link;
+    }
+    pos[-2] = '\n';  // The last value has no ", " after it.
+    out.commit(pos - 1);
+    out.flush();
+    return node;
+}
+
 // The whole of standard input.
 inline std::string readInput()
 {

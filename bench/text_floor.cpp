@@ -4,10 +4,9 @@
 // the links and copies each text from an array; each flush point is one
 // write call. It is what dlist's listing would cost with its memo always
 // right, and no stream between it and the write.
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "reference.h"
@@ -24,8 +23,8 @@ struct Node {
 
 // A value's text, with the ", " after it.
 struct Text {
-    char bytes[16];   // At most 13 of them used.
-    unsigned length;  // How many.
+    char bytes[listedRoom];  // At most 13 of them used.
+    unsigned length;         // How many.
 };
 
 // A doubly linked list of Node, with its values' texts in list order.
@@ -45,22 +44,9 @@ public:
     void append(std::int32_t value)
     {
         Text text{};
-        char* const end = std::to_chars(text.bytes, text.bytes + 11, value).ptr;
-        end[0] = ',';
-        end[1] = ' ';
-        text.length = static_cast<unsigned>(end + 2 - text.bytes);
+        text.length = writeListed(text.bytes, value);
         texts_.push_back(text);
-        auto* const node = new Node{value, nullptr, nullptr};
-        if (head_ == nullptr) {
-            head_ = node;
-            return;
-        }
-        Node* last = head_;
-        while (last->next != nullptr) {
-            last = last->next;
-        }
-        last->next = node;
-        node->prev = last;
+        appendByWalking(head_, new Node{value, nullptr, nullptr});
     }
 
     void deleteFirst()
@@ -74,54 +60,33 @@ public:
             texts_.erase(texts_.begin(), texts_.begin() + static_cast<std::ptrdiff_t>(first_));
             first_ = 0;
         }
-        Node* const second = head_->next;
-        if (second != nullptr) {
-            second->prev = nullptr;
-        }
-        delete head_;
-        head_ = second;
+        delete unlinkFirst(head_);
     }
 
+    // Each line walks the links and takes the texts in step with it, from
+    // the first text forwards, then from the last back.
     void print(Output& out) const
     {
         if (head_ == nullptr) {
             return;
         }
+        const Text* text = texts_.data() + first_;
+        const auto forward = [&text](const Node* /*node*/) {
+            const Text* const taken = text++;
+            return std::pair{taken->bytes, taken->length};
+        };
         out.put(headHeading);
-        const Text* const first = texts_.data() + first_;
-        const Node* const last = line<&Node::next, 1>(out, head_, first);
+        const Node* const last = writeLine<&Node::next>(out, head_, forward);
+        text = texts_.data() + texts_.size() - 1;
+        const auto backward = [&text](const Node* /*node*/) {
+            const Text* const taken = text--;
+            return std::pair{taken->bytes, taken->length};
+        };
         out.put(tailHeading);
-        line<&Node::prev, -1>(out, last, texts_.data() + texts_.size() - 1);
+        writeLine<&Node::prev>(out, last, backward);
     }
 
 private:
-    // Writes, as one line, the texts of the nodes met following `link` from
-    // `node` on, the first at `text` and each next `step` texts on, and
-    // flushes; returns the last node met.
-    template <Node* Node::*link, std::ptrdiff_t step>
-    static const Node* line(Output& out, const Node* node, const Text* text)
-    {
-        std::size_t count = 0;
-        char* pos = out.reserve(4096);
-        for (;;) {
-            if (++count % 256 == 0) {  // Room for the next 256 texts.
-                out.commit(pos);
-                pos = out.reserve(256 * sizeof(Text::bytes));
-            }
-            std::memcpy(pos, text->bytes, sizeof text->bytes);
-            pos += text->length;
-            if (node->*link == nullptr) {
-                break;
-            }
-            node = node->*link;
-            text += step;
-        }
-        pos[-2] = '\n';  // The last value has no ", " after it.
-        out.commit(pos - 1);
-        out.flush();
-        return node;
-    }
-
     Node* head_ = nullptr;     // The first node.
     std::vector<Text> texts_;  // The values' texts, in list order, from first_ on.
     std::size_t first_ = 0;    // Where the first node's text is.
