@@ -6,13 +6,11 @@
 // height the pane has (see stop_reading.js's window()).
 
 import {
-  FIELD, arrowLine, definitions, gapWords, make, ownMarkers, pointersByNode, stopNodeParts, valueBoxWidth,
+  BASELINE, FIELD, NAME_GAP, addressOf, arrowLine, definitions, gapWords, make, nameWidth, namesWidth, ownMarkers, pointersByNode,
+  stopNodeParts, valueBoxWidth,
 } from "./drawing.js";
-import { hex } from "../models/words.js";
 
 const LEFT = 8;            // The room left of the names.
-const NAME_CHARACTER = 8.6;  // As in a row: a character of a name (14 px bold monospace),
-const NAME_GAP = 10;       // and between two names side by side.
 const LEAST_NAMES = 40;    // The names' column is at least this wide,
 const POINTER_ARROW = 28;  // and its arrows this long, from the names to the box.
 const BOX_HEIGHT = 32;
@@ -28,13 +26,10 @@ const ADDRESS_GAP = 10;    // Between a box and its address.
 const ADDRESS_WIDTH = 68;
 const FREED_WIDTH = 120;
 const NULL_POINTER_ROW = 24;  // A pointer to null: a row of its own under the nodes.
-const BASELINE = 5;        // 14 px text is centred on a line by moving its baseline this far below it.
 
 const NAMES_MOST = 110;     // A line of names side by side is at most this wide, but for one long name;
 const NAME_LINE = 17;      // the lines of names at one node stand this far apart.
 
-const nameWidth = (name) => name.length * NAME_CHARACTER;
-const namesWidth = (names) => names.reduce((sum, name) => sum + nameWidth(name), 0) + NAME_GAP * (names.length - 1);
 
 // The names at one node in lines, each at most NAMES_MOST wide (or one
 // name), so that the names' column stays narrow.
@@ -150,7 +145,7 @@ function renderColumn(svg, view, least = 0) {
       "data-address": node.address });
     g.append(...stopNodeParts(node, { x: boxX, width: boxWidth }, top, BOX_HEIGHT, fields, valueWidth),
       make("text", { class: "address", x: boxX + boxWidth + ADDRESS_GAP, y: top + BOX_HEIGHT / 2 + 4 },
-        node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
+        addressOf(node)));
     svg.append(g);
     if (node.freed) {
       return;

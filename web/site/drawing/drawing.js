@@ -414,13 +414,17 @@ function stopNodeParts(node, place, top, height, fields, valueWidth) {
   return parts;
 }
 
+// What is written beside a node at a stop: its address, and whether it is
+// freed.
+const addressOf = (node) => (node.freed ? `${hex(node.address)}: freed` : hex(node.address));
+
 // A node at a stop: its box, and its own address under it.
 function stopNode(node, place, fields, valueWidth) {
   const g = make("g", { class: `node${node.freed ? " freed" : ""}`, "data-value": node.value,
     "data-address": node.address });
   g.append(...stopNodeParts(node, place, TOP, BOX.height, fields, valueWidth),
     make("text", { class: "address", x: place.x + place.width / 2, y: ADDRESS_Y, "text-anchor": "middle" },
-      node.freed ? `${hex(node.address)}: freed` : hex(node.address)));
+      addressOf(node)));
   return g;
 }
 
@@ -537,4 +541,7 @@ function stopPointer(name, address, at, changed) {
 
 export { render, readBack, renderStop, stopWidth };
 // For the column drawing of a stop (column.js).
-export { FIELD, arrowLine, definitions, gapWords, make, ownMarkers, pointersByNode, stopNodeParts, valueBoxWidth };
+export {
+  BASELINE, FIELD, NAME_GAP, addressOf, arrowLine, definitions, gapWords, make, nameWidth, namesWidth, ownMarkers, pointersByNode,
+  stopNodeParts, valueBoxWidth,
+};
