@@ -7,13 +7,17 @@
 // still understood). A link may open the bench instead: #bench=addToTail:5,
 // deleteFromHead replays those calls on it (bench_model.js), and
 // #exercise=head-link opens that exercise (exercises.js), the bench's
-// calls, if any, made in it. No page state: the page gives the address's
+// calls, if any, made in it; #practice=deleteFromTail&list=1,2,3&level=2
+// opens a practice of that operation on that list (practice.js), at level
+// 1 unless it says 2. No page state: the page gives the address's
 // fragment, or what was typed and its options, and its own address.
 
-import { callsText, parseCalls } from "./bench_model.js";
+import { OPERATIONS, callsText, parseCalls } from "./bench_model.js";
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
+// The most values a practice's list takes.
+const MOST_PRACTISED = 1000;
 
 // The options a link may give, each once, here, in the order a refusal
 // lists them and a link gives them (but the bench's, which lead: `leads`
@@ -39,6 +43,9 @@ const OPTIONS = Object.freeze(/** @type {LinkOption[]} */ ([
   { key: "from", takes: "value", plain: 1, read: passOf, write: String, implies: "step" },
   { key: "bench", takes: "optional", plain: null, read: (value) => parseCalls(value ?? ""), write: callsText, leads: 2 },
   { key: "exercise", takes: "value", plain: null, read: exerciseOf, write: (id) => id, leads: 1 },
+  { key: "practice", takes: "value", plain: null, read: practiceOf, write: (name) => name, leads: 0 },
+  { key: "list", takes: "value", plain: null, read: listOf, write: (values) => values.join(","), leads: 0.5 },
+  { key: "level", takes: "value", plain: 1, read: levelOf, write: String, leads: 0.6 },
   { key: "step", plain: false },
   { key: "fields", plain: false },
   { key: "walks", plain: false, former: ["listing"] },
@@ -99,7 +106,50 @@ function parse(hash, exercises) {
     throw new Error(`it gives "${programPart}", which is for the program's passes, with "${benchPart}", which ` +
       "opens the bench: a link opens one or the other");
   }
+  const practicePart = ["practice", "list", "level"].find((key) => seen.has(key));
+  if (practicePart !== undefined && !seen.has("practice")) {
+    throw new Error(`it gives "${practicePart}" without "practice": ${practicePart}=... is for a practice, as ` +
+      "practice=addToTail&list=1,2,3");
+  }
+  const otherPart = [benchPart, programPart].find((key) => key !== undefined);
+  if (practicePart !== undefined && otherPart !== undefined) {
+    throw new Error(`it gives "practice" with "${otherPart}": a link opens a practice, the bench or the program`);
+  }
   return asked;
+}
+
+// The operation a `practice=` part names, from its `value`.
+function practiceOf(value) {
+  if (value === null || !Object.hasOwn(OPERATIONS, value)) {
+    throw new Error(`its practice is ${value === null ? "not named" : `"${short(value)}"`}: the operations are ` +
+      `${Object.keys(OPERATIONS).join(", ")}`);
+  }
+  return value;
+}
+
+// The values a `list=` part gives, from its `value`: whole numbers of 32
+// bits, parted by commas (encoded or not), up to MOST_PRACTISED.
+function listOf(value) {
+  const text = (value ?? "").replace(/%2C/gi, ",");
+  const values = text === "" ? [] : text.split(",");
+  const number = /^-?[0-9]{1,10}$/;
+  const bad = values.find((v) => !number.test(v) || Number(v) < -(2 ** 31) || Number(v) >= 2 ** 31);
+  if (bad !== undefined) {
+    throw new Error(`its list has "${short(bad)}": list=1,2,3 gives whole numbers from -2147483648 to 2147483647`);
+  }
+  if (values.length > MOST_PRACTISED) {
+    throw new Error(`its list has ${values.length} values, more than the ${MOST_PRACTISED} a practice takes`);
+  }
+  return values.map(Number);
+}
+
+// The level a `level=` part gives: 1 or 2.
+function levelOf(value) {
+  if (value !== "1" && value !== "2") {
+    throw new Error(`its level is ${value === null ? "not given" : `"${short(value)}"`}: level=1 shows the code, ` +
+      "level=2 does not");
+  }
+  return Number(value);
 }
 
 // The exercise an `exercise=` part names, from its `value`, one of `exercises`.
@@ -175,4 +225,10 @@ function makeBench(base, calls, exercise, options = {}) {
   return `${base}#${fragment({ ...options, input: null, from: 1, bench: calls, exercise }, ["bench"])}`;
 }
 
-export { OPTIONS, parse, make, makeBench, MOST_INPUT, PLAIN };
+// The address of the page at `base` that opens a practice of `operation`
+// on the list `values` at `level`.
+function makePractice(base, operation, values, level) {
+  return `${base}#${fragment({ practice: operation, list: values, level }, ["practice", "list"])}`;
+}
+
+export { OPTIONS, parse, make, makeBench, makePractice, MOST_INPUT, MOST_PRACTISED, PLAIN };
