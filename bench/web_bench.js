@@ -5,8 +5,9 @@
 // longest task on the page's thread while they run, and the page's peak
 // memory; and, in step mode, the time to show a stop at 10 and at 10,000
 // nodes, and a stop of the bench at 10 and at 1,000; and, once the history holds 1,000 passes of a 1,000-node list, the
-// time of one more pass and how much the page's memory has grown. Each time
-// is the median of several runs.
+// time of one more pass and how much the page's memory has grown; and, in a
+// practice of addToTail on 1,000 nodes, a right move checked and a wrong
+// move run for real. Each time is the median of several runs.
 //
 // With --against OTHER_SITE it times instead the first prompt, the paste of
 // 1,000 numbers, a pass at 1,000 nodes after 2,000 passes and a stop in
@@ -25,6 +26,7 @@ const { chromium } = require("playwright-core");
 const { serve, launchOptions } = require("../web/tests/browser.js");
 
 const TARGETS = {
+  practiceMove: 100,
   firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024, longPaste: 10000, task: 100,
   historyGrowth: 50 * 1024 * 1024,
 };
@@ -284,6 +286,38 @@ async function rendererPeak(browser) {
   return Number(/VmHWM:\s+(\d+) kB/.exec(status)[1]) * 1024;
 }
 
+// In a practice of addToTail(7) on `length` nodes, the time from a move
+// to its answer: a right move of the walk, checked and the program stepped
+// to its next stop; and a wrong move at the link to the new node, made for
+// real on a copy of the list in the trial's instance and listed there,
+// beside the right move's listing. Returns [right, wrong], in ms.
+function practiceMoveTimes(page, length) {
+  return page.evaluate(async (n) => {
+    const p = window.dlist.practice;
+    await p.start({ operation: "addToTail", list: Array.from({ length: n }, (_, i) => i + 1), level: 1 });
+    // The walk's first hops, so that the trial's instance is made before a
+    // wrong move is timed, as it is for any wrong move after the first.
+    for (let i = 0; i < 6; ++i) {
+      await p.move(p.expected());
+    }
+    await p.move({ test: p.expected().test === false });
+    let start = performance.now();
+    const right = await p.move(p.expected());
+    const rightTime = performance.now() - start;
+    while (p.state().stop?.kind !== "linkLastToNew") {
+      await p.move(p.expected());
+    }
+    const state = p.state();
+    start = performance.now();
+    const wrong = await p.move({ place: { node: state.pointers.head, field: "next" }, target: state.pointers.node });
+    const wrongTime = performance.now() - start;
+    if (!right.right || wrong.right || wrong.consequence.trial.forward !== "1, 7") {
+      throw new Error(`the practice did not answer as it should: ${right.sentence} / ${wrong.sentence}`);
+    }
+    return [rightTime, wrongTime];
+  }, length);
+}
+
 async function measure(site, runs, context, server) {
   const firstPrompt = [];
   const paste = [];
@@ -373,6 +407,17 @@ async function measure(site, runs, context, server) {
     await own.close();
   }
 
+  // A practice's moves at 1,000 nodes.
+  const practiceRight = [];
+  const practiceWrong = [];
+  for (let run = 0; run < runs; ++run) {
+    const { page } = await openPage(context, server.url);
+    const [right, wrong] = await practiceMoveTimes(page, 1000);
+    practiceRight.push(right);
+    practiceWrong.push(wrong);
+    await page.close();
+  }
+
   const size = siteSize(site);
   const figures = [
     ["opening the page to the first prompt", firstPrompt, "ms", TARGETS.firstPrompt],
@@ -388,6 +433,8 @@ async function measure(site, runs, context, server) {
     ["showing a stop in step mode at 10,000 nodes", stop10000, "ms", TARGETS.drawing],
     ["showing a stop of the bench at 10 nodes", benchStop10, "ms", TARGETS.drawing],
     ["showing a stop of the bench at 1,000 nodes", benchStop1000, "ms", TARGETS.drawing],
+    ["a practice's right move checked, at 1,000 nodes", practiceRight, "ms", TARGETS.practiceMove],
+    ["a practice's wrong move run for real and listed, at 1,000 nodes", practiceWrong, "ms", TARGETS.practiceMove],
     ["a pass at 1,000 nodes, with 1,000 such passes in the history", historyPass, "ms", null],
     ["the page's memory after those 2,000 passes, over its memory at the start (its renderer's)", growth, "MB",
       TARGETS.historyGrowth / (1024 * 1024)],

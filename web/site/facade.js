@@ -13,7 +13,8 @@ function kindOf(text) {
 // drawing pane, the status line, step mode, the history, predict mode, the
 // presentation size, link(), the link of the session so far, the bench's
 // parts and the view tabs.
-export function facade({ session, terminal, pane, status, steps, history, predict, presentation, link, bench, tabs }) {
+export function facade({ session, terminal, pane, status, steps, history, predict, presentation, link, bench, practice,
+  tabs }) {
   return {
     type(text) {
       if (typeof text !== "string") {
@@ -46,6 +47,7 @@ export function facade({ session, terminal, pane, status, steps, history, predic
     presenting(on) { presentation.set(Boolean(on)); },
     view(name) { tabs.show(name); },
     bench: benchFacade(bench, tabs),
+    practice: practiceFacade(practice),
     exercises() {
       return EXERCISES.map(({ id, operation, title }) => ({ id, operation, title }));
     },
@@ -83,6 +85,32 @@ function lesson(host, steps, predict) {
     question() { return predict.current(); },
     answer(value) { return predict.answer(value); },
     skip() { return predict.answer(undefined); },
+  };
+}
+
+// window.dlist.practice: a practice started, its moves made, and what it
+// stands at, its mistakes and the mastery read.
+function practiceFacade({ practice, view }) {
+  return {
+    start(options) {
+      if (options === null || typeof options !== "object") {
+        return Promise.reject(new TypeError(`dlist.practice.start() takes {operation, list or length, level}, ` +
+          `not ${kindOf(options)}`));
+      }
+      const { operation, list, length, level = 1 } = options;
+      return length === undefined ? view.start({ operation, list: list ?? [], level })
+        : view.startMade(operation, length, level);
+    },
+    move(move) { return practice.move(move); },
+    state() { return practice.state(); },
+    expected() { return practice.expected(); },
+    mistakes() { return practice.state()?.mistakes ?? []; },
+    mastery() { return practice.report(); },
+    forget() { practice.forget(); },
+    settled() { return practice.bench.settled(); },
+    link() { return view.link(); },
+    module() { return practice.bench.run?.module ?? null; },
+    listing() { return practice.bench.listing; },
   };
 }
 

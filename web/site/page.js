@@ -27,6 +27,8 @@ import { ExportView } from "./views/export_view.js";
 import { facade } from "./facade.js";
 import { HistoryView } from "./views/history_view.js";
 import { PredictView } from "./views/predict_view.js";
+import { Practice } from "./bridge/practice.js";
+import { PracticeView } from "./views/practice_view.js";
 import { Presentation } from "./views/presentation.js";
 import { QuickInput } from "./views/quick_input.js";
 import { makeParts } from "./views/page_parts.js";
@@ -100,6 +102,7 @@ const benchSteps = new StepView({
 const tabs = new ViewTabs({
   program: { tab: $("tab-program"), panel: $("program-view") },
   bench: { tab: $("tab-bench"), panel: $("bench-view") },
+  practice: { tab: $("tab-practice"), panel: $("practice-view") },
 }, (name) => {
   if (name === "bench") {
     bench.started();
@@ -116,6 +119,26 @@ const benchView = new BenchView({
   narration: $("bench-narration"), drawing: benchSvg,
 }, bench, benchSteps, benchPane, () => tabs.show("bench"), () => benchLink());
 bench.use(benchPane, benchPredict, benchSteps, benchView);
+
+// Practice: a bench of its own, and a trial instance for wrong moves; the
+// learner's progress is kept in the browser where it may be.
+function practiceStorage() {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;  // A page whose storage is refused keeps progress for the visit.
+  }
+}
+const practice = new Practice(practiceStorage());
+const practiceView = new PracticeView({
+  form: $("practice-form"), operation: $("practice-operation"), list: $("practice-list"),
+  length: $("practice-length"), refused: $("practice-refused"), task: $("practice-task"), heap: $("practice-heap"),
+  null: $("practice-null"), make: $("practice-make"), release: $("practice-release"), yes: $("practice-yes"),
+  no: $("practice-no"), cancel: $("practice-cancel"), said: $("practice-said"),
+  consequence: $("practice-consequence"), mistake: $("practice-mistake"), wrong: $("practice-wrong"),
+  right: $("practice-right"), code: $("practice-code"), mastery: $("practice-mastery"), save: $("practice-save"),
+  copyLink: $("practice-copy-link"), drawingPane: $("practice-drawing-pane"),
+}, practice, new DrawingPane($("practice-drawing")), () => tabs.show("practice"));
 
 // The step mode of the view shown.
 const shownSteps = () => (tabs.current === "bench" ? benchSteps : steps);
@@ -205,6 +228,11 @@ function openLink(hash, again) {
   }
   linkRefused.hidden = true;
   linkRefused.textContent = "";
+  if (asked.practice !== null) {
+    // A practice that cannot start says so in its panel.
+    practiceView.start({ operation: asked.practice, list: asked.list ?? [], level: asked.level }).catch(() => {});
+    return;
+  }
   if (asked.bench !== null || asked.exercise !== null) {
     openBench(asked);
     return;
@@ -251,6 +279,7 @@ document.addEventListener("DOMContentLoaded", () => {
   benchPredict.open();
   benchSteps.open();
   benchView.open();
+  practiceView.open();
   presentation.open();
   new QuickInput({ form: $("quick-input"), value: $("quick-value"), remove: $("quick-delete") },
     (text) => session.run.input("text", text)).open();
@@ -266,7 +295,7 @@ document.addEventListener("DOMContentLoaded", () => {
   // For scripts and tests: see docs/scripting.md.
   window.dlist = facade({ session, terminal, pane, status, steps, history, predict, presentation, link,
     bench: { bench, view: benchView, steps: benchSteps, pane: benchPane, predict: benchPredict, link: benchLink },
-    tabs });
+    practice: { practice, view: practiceView }, tabs });
 
   openLink(location.hash, false);
   window.addEventListener("hashchange", () => openLink(location.hash, true));

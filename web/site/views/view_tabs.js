@@ -1,5 +1,5 @@
-// The page's two views, as tabs: the program (the dialogue in its
-// terminal) and the bench. One is shown at a time; the other goes on as it
+// The page's views, as tabs: the program (the dialogue in its terminal),
+// the bench and practice. One is shown at a time; the other goes on as it
 // stands (a run waits, a call stays stopped). ← and → move between the
 // tabs, as tabs do, unless step mode takes them (step_view.js).
 export class ViewTabs {
@@ -39,6 +39,7 @@ export class ViewTabs {
       panel.hidden = !on;
     }
     document.documentElement.classList.toggle("bench-shown", name === "bench");
+    document.documentElement.classList.toggle("practice-shown", name === "practice");
     this.shown(name);
   }
 }
