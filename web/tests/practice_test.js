@@ -350,6 +350,23 @@ describe("a practice", () => {
     await done(page);
   });
 
+  test("started while another waits for a move takes the bench over, the one before dropped", async () => {
+    const page = await open(started.browser, started.server.url);
+    const state = await page.evaluate(async () => {
+      const p = window.dlist.practice;
+      await p.start({ operation: "addToTail", list: [1, 2, 3], level: 1 });
+      const first = p.start({ operation: "deleteFromHead", list: [4, 5, 6, 7], level: 1 });
+      const second = p.start({ operation: "deleteFromTail", list: [8, 9], level: 1 });
+      await Promise.all([first, second]);
+      return p.state();
+    });
+    assert.deepEqual([state.operation, state.list, state.nodes.map((node) => node.value)],
+      ["deleteFromTail", [8, 9], [8, 9]]);
+    await replay(page);
+    assert.equal(await practice(page, "listing"), listingOf([8]));
+    await done(page);
+  });
+
   test("is mastered at 0, 1, 2 and 5 nodes with no wrong move, kept in the browser and saved as a file",
     async () => {
       const context = await started.browser.newContext({ acceptDownloads: true });

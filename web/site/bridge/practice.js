@@ -97,12 +97,15 @@ export class Practice extends Events {
       start: null, heap: null, goal: null, made: false, stops: [], solution: [],
       madeAddress: null,  // Level 1: the node the call made, once made.
     };
-    this.waiting?.resolve();
+    // The practice before, if any, is dropped where it stands, its run
+    // with it (bench.start()).
     this.waiting = null;
     this.practice = practice;
     this.collecting = false;
     await this.bench.start();
-    for (let i = values.length - 1; i >= 0; --i) {
+    // The list, made fast (addToHead needs no walk), without a stop; a
+    // practice started meanwhile takes the bench over.
+    for (let i = values.length - 1; i >= 0 && this.practice === practice; --i) {
       await this.bench.call("addToHead", values[i]);
     }
     if (this.practice !== practice) {
