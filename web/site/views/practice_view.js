@@ -630,6 +630,7 @@ export class PracticeView {
     const section = code.closest("section");
     const shown = state !== null && state.level === 1 && state.stop !== null;
     code.hidden = !shown;
+    code.classList.toggle("note", !shown);
     if (!shown) {
       if (state?.level === 2) {
         code.hidden = false;
