@@ -263,40 +263,6 @@ describe("the bench", () => {
     await done(page);
   });
 
-  test("Clear keeps its instance, its list released, unless a call is stopped in it or its list is an exercise's",
-    async () => {
-      const page = await open(started.browser, started.server.url);
-      await benchWith(page, [1, 2, 3], false);
-      // What a Clear leaves: whether the instance is the one before, and the bench as it stands.
-      const clear = () => page.evaluate(async () => {
-        const b = window.dlist.bench;
-        const before = b.module();
-        await b.clear();
-        await b.call("addToTail", 9);
-        return { kept: b.module() === before, listing: b.listing(), drawing: b.drawing().length, calls: b.calls() };
-      });
-      const kept = await clear();
-      assert.deepEqual(kept, { kept: true, listing: listingOf([9]), drawing: 1, calls: [{ name: "addToTail", value: 9 }] });
-      // Stopped in a call: the instance goes with the call.
-      await bench(page, "stepping", true);
-      await bench(page, "call", "addToTail", 4);
-      assert.notEqual(await bench(page, "current"), null);
-      assert.equal(await page.evaluate(async () => {
-        const before = window.dlist.bench.module();
-        await window.dlist.bench.clear();
-        return window.dlist.bench.module() === before;
-      }), false);
-      await bench(page, "stepping", false);
-      assert.deepEqual(await clear(), { kept: true, listing: listingOf([9]), drawing: 1,
-        calls: [{ name: "addToTail", value: 9 }] });
-      // An exercise's list is never released: a Clear from it makes a fresh instance.
-      await page.evaluate(() => window.dlist.exercise("head-first"));
-      await bench(page, "call", "addToHead", 5);
-      assert.equal((await clear()).kept, false);
-      assert.equal((await clear()).kept, true);
-      await done(page);
-    });
-
   test("its pointer writes: a constant few at either end, whatever the length", async () => {
     const page = await open(started.browser, started.server.url);
     await benchWith(page, [], false);

@@ -10,7 +10,7 @@
 // listing, length, cost, outcome}.
 import { costOf, OPERATIONS } from "../models/bench_model.js";
 import { exerciseNamed } from "../exercise_table.js";
-import { adopt, createProgram } from "./program.js";
+import { createProgram } from "./program.js";
 import { yieldToPage } from "./run.js";
 import { RunBase } from "./run_base.js";
 import { RunHost } from "./run_host.js";
@@ -31,7 +31,6 @@ class BenchRun extends RunBase {
   constructor() {
     super();
     this.calling = null;      // The call under way, or null.
-    this.ownList = true;      // Whether the bench's list is the list's own, not an exercise's copy.
     // What a call costs is counted from the marks it passes.
     this.on("mark", (kind) => this.calling?.kinds.push(kind));
   }
@@ -65,25 +64,16 @@ export class Bench extends RunHost {
     this.replaying = false;  // Whether a link's calls are being made (see replay()).
   }
 
-  // Starts the bench afresh, with an empty list; the run before, if any, is
-  // dropped where it stands, a call stopped in it with it. The instance
-  // before is kept where no call is under way in it and its list is the
-  // list's own, which its C++ then releases: a fresh instance for every
-  // Clear would leave the old ones, each with its memory, for the garbage
-  // collector, which takes them late. An exercise's list, whose links may
-  // be broken, is never released: its instance goes. Resolves once the new
-  // list is drawn.
+  // Starts the bench afresh, in a fresh instance with an empty list; the
+  // run before, if any, is dropped where it stands, a call stopped in it
+  // with it. Resolves once the new list is drawn.
   start() {
-    const before = this.run;
-    const keeps = before !== null && before.state === "running" && before.module !== null &&
-      before.calling === null && before.ownList;
     const run = new BenchRun();
-    run.ownList = this.exercise === null;
     this.costs = [];
     this.calls = [];
     this.listing = "";
     this.follow(run);
-    this.ready = (keeps ? Promise.resolve(adopt(before.module, run)) : createProgram(run))
+    this.ready = createProgram(run)
       .then((module) => {
         if (!run.live) {
           return;

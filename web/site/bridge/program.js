@@ -96,15 +96,11 @@ export function createProgram(run) {
   if (typeof createDlist !== "function") {
     return Promise.reject(new Error("dlist.js did not load"));
   }
-  // The run the instance serves: the one it was made for, or one that
-  // adopted it since (adopt()).
-  const serving = { run };
-  const failed = (reason) => serving.run.finish("failed", reason);
+  const failed = (reason) => run.finish("failed", reason);
   return createDlist({
     page: pageFor(run),
-    serving,
     print: () => {},
-    printErr: (text) => serving.run.moduleMessages.push(text),
+    printErr: (text) => run.moduleMessages.push(text),
     onAbort: (what) => failed(`it aborted (${what})`),
     instantiateWasm(imports, receive) {
       window.dlistCompile()
@@ -114,13 +110,4 @@ export function createProgram(run) {
       return {};
     },
   });
-}
-
-// Makes the instance `module`, which another run made and no call of the
-// program is under way in, serve `run` from now on: what the program calls
-// on the page, reports and aborts with is `run`'s. Returns the module.
-export function adopt(module, run) {
-  module.serving.run = run;
-  module.page = pageFor(run);
-  return module;
 }
