@@ -165,14 +165,14 @@ export class Practice extends Events {
     const kind = record.kind;
     this.checkLast(practice, heap);
     const expected = expectedMove(kind, heap);
-    if (expected?.does === "release" && expected.target !== null) {
-      const node = heap.nodes.get(expected.target);
-      practice.freedNext = { address: expected.target, value: node?.value ?? 0 };
-    }
     if (practice.level === 2) {
+      // The real call runs through, each stop kept for the goal, and each
+      // statement's move checked at the stop after it as at level 1.
       practice.stops.push({ kind, heap, expected });
       practice.previous = expected === null ? null : { heap, move: this.moveOf(expected), kind };
-      this.noteRelease(practice, kind);
+      if (expected?.does === "release" && expected.target !== null) {
+        practice.freed = { address: expected.target, value: heap.nodes.get(expected.target)?.value ?? 0 };
+      }
       return Promise.resolve();
     }
     const stop = { kind, heap, expected, ...lineOf(record) };
@@ -201,15 +201,6 @@ export class Practice extends Events {
         return { release: expected.target };
       default:
         return { place: expected.place, target: expected.target };
-    }
-  }
-
-  // A release, once its statement has run: the node is freed from the next
-  // stop on, and read no more.
-  noteRelease(practice, kind) {
-    if (kind.does === "release" && practice.freedNext) {
-      practice.freed = practice.freedNext;
-      practice.freedNext = null;
     }
   }
 
