@@ -316,6 +316,37 @@ describe("by keyboard alone", () => {
     await done(page);
   });
 
+  test("the form starts a practice: a list typed and Enter, or a length chosen, and the heap takes the focus",
+    async () => {
+      const page = await open(started.browser, started.server.url);
+      // To the practice's tab, as tabs go: → along the tab list.
+      await page.focus("#tab-program");
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.press("ArrowRight");
+      assert.equal(await page.isVisible("#practice-view"), true);
+      await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "practice-operation");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Control+A");
+      await page.keyboard.type("8, 9 -3");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => window.dlist.practice.state()?.stop !== null &&
+        window.dlist.practice.state()?.stop !== undefined);
+      const state = await practice(page, "state");
+      assert.deepEqual([state.operation, state.list, state.level], ["addToTail", [8, 9, -3], 1]);
+      assert.equal(await page.evaluate(() => document.activeElement.closest("#practice-heap") !== null), true);
+      // A list that is not one is refused, saying why, and the practice stays.
+      await page.fill("#practice-list", "1, two");
+      await page.press("#practice-list", "Enter");
+      assert.match(await page.textContent("#practice-refused"), /^The list has "two": give whole numbers/);
+      assert.deepEqual((await practice(page, "state")).list, [8, 9, -3]);
+      await page.selectOption("#practice-length", "5");
+      await page.press("#practice-start", "Enter");
+      await page.waitForFunction(() => window.dlist.practice.state()?.list.length === 5);
+      assert.deepEqual((await practice(page, "state")).list, MADE.slice(0, 5));
+      await done(page);
+    });
+
   test("a wrong move by keys is announced with its mistake, and Escape cancels a choice", async () => {
     const page = await open(started.browser, started.server.url);
     await practice(page, "start", { operation: "deleteFromHead", list: [3, 14], level: 2 });
@@ -399,6 +430,48 @@ describe("a practice", () => {
       assert.match(saved.note, /^Self-reported/);
       assert.equal(saved.operations.deleteFromHead.mastered, true);
       assert.equal(download.suggestedFilename(), "dlist-progress.json");
+      await done(page);
+      await context.close();
+    });
+});
+
+// The texts of the practice's view that are under 16 px, as the page
+// shows them now: each with its size.
+const smallTexts = (page) => page.evaluate(() => {
+  const small = [];
+  const view = document.getElementById("practice-view");
+  const walker = document.createTreeWalker(view, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode(); text !== null; text = walker.nextNode()) {
+    const element = text.parentElement;
+    if (text.textContent.trim() === "" || element.closest("[hidden], .visually-hidden") !== null ||
+      element.getClientRects().length === 0) {
+      continue;
+    }
+    let size = parseFloat(getComputedStyle(element).fontSize);
+    const svg = element.closest("svg");
+    if (svg !== null && svg.viewBox.baseVal !== null && svg.viewBox.baseVal.width > 0) {
+      size *= svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+    }
+    if (size < 15.95) {
+      small.push(`"${text.textContent.trim().slice(0, 30)}" at ${size.toFixed(1)} px`);
+    }
+  }
+  return [...new Set(small)];
+});
+
+describe("in presentation size", () => {
+  test("at 1,280 × 720 no text of a practice is under 16 px, at either level, a wrong move's listings too",
+    async () => {
+      const context = await started.browser.newContext({ viewport: { width: 1280, height: 720 } });
+      const page = await open(context, started.server.url);
+      await page.evaluate(() => window.dlist.presenting(true));
+      await practice(page, "start", { operation: "addToTail", list: [3, 14, 15], level: 1 });
+      await moveTo(page, "linkNewToLast");
+      await page.evaluate(() => window.dlist.practice.move({ place: { pointer: "tail" },
+        target: window.dlist.practice.state().pointers.node }));
+      assert.deepEqual(await smallTexts(page), []);
+      await practice(page, "start", { operation: "deleteFromHead", list: [3, 14, 15], level: 2 });
+      assert.deepEqual(await smallTexts(page), []);
       await done(page);
       await context.close();
     });
