@@ -7,7 +7,8 @@
 // nodes, and a stop of the bench at 10 and at 1,000; and, once the history holds 1,000 passes of a 1,000-node list, the
 // time of one more pass and how much the page's memory has grown; and, in a
 // practice of addToTail on 1,000 nodes, a right move checked and a wrong
-// move run for real. Each time is the median of several runs.
+// move run for real; and how much the page's memory has grown after long
+// mixed use of the bench. Each time is the median of several runs.
 //
 // With --against OTHER_SITE it times instead the first prompt, the paste of
 // 1,000 numbers, a pass at 1,000 nodes after 2,000 passes and a stop in
@@ -28,7 +29,7 @@ const { serve, launchOptions } = require("../web/tests/browser.js");
 const TARGETS = {
   practiceMove: 100,
   firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024, longPaste: 10000, task: 100,
-  historyGrowth: 50 * 1024 * 1024,
+  historyGrowth: 50 * 1024 * 1024, benchGrowth: 20 * 1024 * 1024,
 };
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -151,6 +152,38 @@ async function passesWithHistory(page, count) {
     }
     return times;
   }, count).then(median);
+}
+
+// The page's memory after `rounds` rounds of mixed use of the bench, over
+// its memory before them, both after a full garbage collection: each round
+// a call, every third stepped through to its end, with a Clear every 50
+// rounds and an exercise opened every 200 (each a fresh instance of the
+// program). In a loop that never lets the page idle, the collector takes
+// the garbage of each call late, and the renderer grows by hundreds of
+// megabytes; collected, it comes back.
+async function benchUseGrowth(browser, page, rounds) {
+  await page.evaluate(() => window.dlist.view("bench"));
+  const before = await pageMemory(browser, page);
+  await page.evaluate(async (n) => {
+    const b = window.dlist.bench;
+    const operations = ["addToHead", "addToTail", "deleteFromHead", "deleteFromTail"];
+    for (let round = 0; round < n; ++round) {
+      if (round % 50 === 49) {
+        await b.clear();
+      }
+      b.stepping(round % 3 === 0);
+      const name = operations[round % 4];
+      await b.call(name, name.startsWith("add") ? round : null);
+      for (let i = 0; i < 200 && b.current() !== null; ++i) {
+        await b.step();
+      }
+      await b.settled();
+      if (round % 200 === 199) {
+        await window.dlist.exercise(["head-link", "tail-link", "walk-end"][round % 3]);
+      }
+    }
+  }, rounds);
+  return (await pageMemory(browser, page)) - before;
 }
 
 // The first prompt and the paste of 1,000 numbers of two sites, in turns
@@ -295,12 +328,13 @@ function practiceMoveTimes(page, length) {
   return page.evaluate(async (n) => {
     const p = window.dlist.practice;
     await p.start({ operation: "addToTail", list: Array.from({ length: n }, (_, i) => i + 1), level: 1 });
-    // The walk's first hops, so that the trial's instance is made before a
-    // wrong move is timed, as it is for any wrong move after the first.
+    // A wrong answer at the first test, so that the trial's instance is
+    // made before a wrong move is timed, as it is for every wrong move but
+    // a practice's first; then the walk's first hops.
+    await p.move({ test: !p.expected().test });
     for (let i = 0; i < 6; ++i) {
       await p.move(p.expected());
     }
-    await p.move({ test: p.expected().test === false });
     let start = performance.now();
     const right = await p.move(p.expected());
     const rightTime = performance.now() - start;
@@ -407,6 +441,15 @@ async function measure(site, runs, context, server) {
     await own.close();
   }
 
+  // The bench in long use, once, in a browser of its own.
+  let benchGrowth;
+  const benchBrowser = await chromium.launch(launchOptions());
+  try {
+    const { page } = await openPage(await benchBrowser.newContext(), server.url);
+    benchGrowth = (await benchUseGrowth(benchBrowser, page, 4000)) / (1024 * 1024);
+  } finally {
+    await benchBrowser.close();
+  }
   // A practice's moves at 1,000 nodes.
   const practiceRight = [];
   const practiceWrong = [];
@@ -433,6 +476,8 @@ async function measure(site, runs, context, server) {
     ["showing a stop in step mode at 10,000 nodes", stop10000, "ms", TARGETS.drawing],
     ["showing a stop of the bench at 10 nodes", benchStop10, "ms", TARGETS.drawing],
     ["showing a stop of the bench at 1,000 nodes", benchStop1000, "ms", TARGETS.drawing],
+    ["the page's memory after 4,000 rounds of mixed bench use, over its memory before them", [benchGrowth], "MB",
+      TARGETS.benchGrowth / (1024 * 1024)],
     ["a practice's right move checked, at 1,000 nodes", practiceRight, "ms", TARGETS.practiceMove],
     ["a practice's wrong move run for real and listed, at 1,000 nodes", practiceWrong, "ms", TARGETS.practiceMove],
     ["a pass at 1,000 nodes, with 1,000 such passes in the history", historyPass, "ms", null],
