@@ -300,6 +300,11 @@ describe("by keyboard alone", () => {
             assert.match(tree, new RegExp(`button "next of node ${node.value}: `));
           }
           assert.match(tree, /button "head: (points at|not set)/);
+          // The line to perform is told where a screen reader announces it.
+          assert.equal(await page.getAttribute("#practice-task", "aria-live"), "polite");
+          if (level === 1) {
+            assert.match(await page.textContent("#practice-task"), new RegExp(`^Perform line ${state.stop.line}: `));
+          }
           const before = (await practice(page, "state")).moves.length;
           await moveByKeys(page, move);
           await page.waitForFunction((count) => window.dlist.practice.state().moves.length > count ||
