@@ -303,7 +303,11 @@ describe("by keyboard alone", () => {
           // The line to perform is told where a screen reader announces it.
           assert.equal(await page.getAttribute("#practice-task", "aria-live"), "polite");
           if (level === 1) {
-            assert.match(await page.textContent("#practice-task"), new RegExp(`^Perform line ${state.stop.line}: `));
+            const task = await page.textContent("#practice-task");
+            assert.match(task, new RegExp(`^Perform line ${state.stop.line}: `));
+            if (state.stop.does === "test") {
+              assert.ok(task.endsWith(`Y if ${state.stop.reads} points at a node, N if it is null.`), task);
+            }
           }
           const before = (await practice(page, "state")).moves.length;
           await moveByKeys(page, move);

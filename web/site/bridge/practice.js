@@ -499,6 +499,7 @@ export class Practice extends Events {
     const nodes = chains.flat().map((node) => ({ ...heap.nodes.get(node.address) }));
     const stop = p.stop === null ? null : {
       file: p.stop.file, line: p.stop.line, code: p.stop.code, does: p.stop.kind.does, kind: p.stop.kind.name,
+      reads: p.stop.kind.reads,
       // The operation's own pointer the statement gives its first value to.
       declaring: p.stop.expected?.place && "pointer" in p.stop.expected.place &&
         !(p.stop.expected.place.pointer in p.stop.heap.pointers) ? p.stop.expected.place.pointer : null,

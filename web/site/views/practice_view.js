@@ -23,7 +23,7 @@ const AROUND = 2;
 // What a move is called in the task, by what the statement does.
 const TASKS = {
   make: "Make the new node: press M, or the new Node button.",
-  test: "Answer the test: Y if it points at a node, N if it is null.",
+  test: "Answer the test: Y if {reads} points at a node, N if it is null.",
   release: "Choose the node this line deletes, and press Delete.",
   move: "Choose the pointer it sets, with Enter, then the node it is to point at.",
   hop: "Choose the pointer that moves, with Enter, then the node it moves to.",
@@ -473,7 +473,7 @@ export class PracticeView {
     } else if (state.stop !== null) {
       const declaring = state.stop.declaring === null ? "" : ` ${state.stop.declaring} is new here.`;
       task.textContent = `Perform line ${state.stop.line}: “${state.stop.code}”${declaring} ` +
-        `${TASKS[state.stop.does] ?? ""}`;
+        `${(TASKS[state.stop.does] ?? "").replace("{reads}", state.stop.reads)}`;
     } else {
       task.textContent = "The program runs on…";
     }
