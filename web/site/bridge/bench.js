@@ -8,7 +8,7 @@
 // "finished"), a bench run emits "call" (call) as a call begins and
 // "called" (call) once it has ended, with call = {name, value, kinds,
 // listing, length, cost, outcome}.
-import { costOf, OPERATIONS } from "../models/bench_model.js";
+import { LEAST, MOST, OPERATIONS, costOf, isValue } from "../models/bench_model.js";
 import { exerciseNamed } from "../exercise_table.js";
 import { createProgram } from "./program.js";
 import { yieldToPage } from "./run.js";
@@ -108,8 +108,8 @@ export class Bench extends RunHost {
     if (!Object.hasOwn(OPERATIONS, name)) {
       throw new Error(`the bench has no operation "${name}": it has ${Object.keys(OPERATIONS).join(", ")}`);
     }
-    if (OPERATIONS[name] && !(Number.isInteger(value) && value >= -(2 ** 31) && value < 2 ** 31)) {
-      throw new TypeError(`${name} takes a whole number from -2147483648 to 2147483647, not ${String(value)}`);
+    if (OPERATIONS[name] && !isValue(value)) {
+      throw new TypeError(`${name} takes a whole number from ${LEAST} to ${MOST}, not ${String(value)}`);
     }
     await this.started();
     const run = this.run;

@@ -27,6 +27,15 @@ const MOST_CALLS = 10000;
 const LEAST = -(2 ** 31);
 const MOST = 2 ** 31 - 1;
 
+// Whether `value` is one a node holds: a whole number of 32 bits.
+const isValue = (value) => Number.isInteger(value) && value >= LEAST && value <= MOST;
+
+// The value `text` writes, if it is a value's text ("-5", "2147483647"), or null.
+function valueOf(text) {
+  const value = Number(text);
+  return /^-?[0-9]{1,10}$/.test(text) && isValue(value) ? value : null;
+}
+
 // The calls `text` (what follows bench=) names: [{name, value}], value null
 // for the deletions. Throws an Error that says, in one line, which call
 // cannot be made and why.
@@ -50,8 +59,8 @@ function parseCalls(text) {
       }
       return { name, value: null };
     }
-    const number = Number(value);
-    if (more.length > 0 || value === undefined || !/^-?[0-9]{1,10}$/.test(value) || number < LEAST || number > MOST) {
+    const number = value === undefined ? null : valueOf(value);
+    if (more.length > 0 || number === null) {
       throw new Error(`its bench call ${i + 1}, ${name}, needs a whole number from ${LEAST} to ${MOST}, ` +
         `as ${name}:5`);
     }
@@ -64,4 +73,4 @@ function callsText(calls) {
   return calls.map(({ name, value }) => (OPERATIONS[name] ? `${name}:${value}` : name)).join(",");
 }
 
-export { OPERATIONS, costOf, parseCalls, callsText, MOST_CALLS };
+export { OPERATIONS, costOf, parseCalls, callsText, MOST_CALLS, LEAST, MOST, isValue, valueOf };

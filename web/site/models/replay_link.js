@@ -12,7 +12,7 @@
 // 1 unless it says 2. No page state: the page gives the address's
 // fragment, or what was typed and its options, and its own address.
 
-import { OPERATIONS, callsText, parseCalls } from "./bench_model.js";
+import { LEAST, MOST, OPERATIONS, callsText, parseCalls, valueOf } from "./bench_model.js";
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
@@ -132,10 +132,9 @@ function practiceOf(value) {
 function listOf(value) {
   const text = (value ?? "").replace(/%2C/gi, ",");
   const values = text === "" ? [] : text.split(",");
-  const number = /^-?[0-9]{1,10}$/;
-  const bad = values.find((v) => !number.test(v) || Number(v) < -(2 ** 31) || Number(v) >= 2 ** 31);
+  const bad = values.find((v) => valueOf(v) === null);
   if (bad !== undefined) {
-    throw new Error(`its list has "${short(bad)}": list=1,2,3 gives whole numbers from -2147483648 to 2147483647`);
+    throw new Error(`its list has "${short(bad)}": list=1,2,3 gives whole numbers from ${LEAST} to ${MOST}`);
   }
   if (values.length > MOST_PRACTISED) {
     throw new Error(`its list has ${values.length} values, more than the ${MOST_PRACTISED} a practice takes`);

@@ -4,7 +4,7 @@
 // list, and the one open, whose faulty line is named by its number or by
 // choosing it in the code.
 import { sources } from "dlist-sources";
-import { OPERATIONS } from "../models/bench_model.js";
+import { LEAST, MOST, OPERATIONS, valueOf } from "../models/bench_model.js";
 import { EXERCISES } from "../exercise_table.js";
 import { judge } from "../models/exercises.js";
 import { captionOf, exportPng, exportSvg } from "./drawing_export.js";
@@ -23,8 +23,6 @@ const MARKS = {
   deleteFromHead: { shape: "triangle", colour: "var(--prev)" },
   deleteFromTail: { shape: "diamond", colour: "var(--deleted)" },
 };
-const LEAST = -(2 ** 31);
-const MOST = 2 ** 31 - 1;
 
 function make(name, attributes = {}, text = null) {
   const element = document.createElementNS(SVG, name);
@@ -186,8 +184,8 @@ export class BenchView {
     let value = null;
     if (OPERATIONS[name]) {
       const text = this.elements.value.value.trim();
-      value = Number(text);
-      if (!/^-?[0-9]{1,10}$/.test(text) || value < LEAST || value > MOST) {
+      value = valueOf(text);
+      if (value === null) {
         this.say(`${name} takes a whole number from ${format(LEAST)} to ${format(MOST)}; the value is "${text}".`);
         this.elements.value.focus();
         return Promise.resolve();
