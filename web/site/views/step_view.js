@@ -3,7 +3,7 @@
 // the drawing, a sentence, and the code with the line about to run. Back
 // and Step go through the stops of the pass kept so far; Play steps on a
 // timer; Finish lets the pass run to its end.
-import { sources } from "dlist-sources";
+import { placeOf, sourceOf } from "../shown_sources.js";
 import { follow, narrate } from "../models/narration.js";
 import { StopHistory } from "../models/stop_history.js";
 import { readStop } from "../models/stop_reading.js";
@@ -22,22 +22,6 @@ const LESSON_TOP = 4;        // On a phone, the drawing is scrolled to this far 
 // PageDown and PageUp too, as most presentation clickers send them.
 const STEP_KEYS = { ArrowRight: "step", PageDown: "step", ArrowLeft: "back", PageUp: "back", f: "finish", F: "finish",
   " ": "play" };
-
-// The source a stop is in, by the file name its mark gives (list.cpp), as
-// the page holds it (src/core/list.cpp).
-const SOURCE_NAMED = new Map(Object.entries(sources).map(([path, source]) => [source.name, path]));
-const fileOf = (record) => SOURCE_NAMED.get(record.file);
-
-// Each source as step mode shows it, by its name: its lines, the line of
-// the statement each mark stops before, and each line's text by its number.
-const shownSources = new Map();
-function sourceOf(file) {
-  if (!shownSources.has(file)) {
-    const { lines, marks } = sources[file];
-    shownSources.set(file, { lines, marks, textOf: new Map(lines.map((line) => [line.number, line.text])) });
-  }
-  return shownSources.get(file);
-}
 
 // What step mode keeps of one run.
 class RunSteps {
@@ -274,9 +258,7 @@ export class StepView {
       steps.history.clear();  // The first stop of a call.
       steps.operation = kind.operation;
     }
-    const file = fileOf(record);
-    const source = sourceOf(file);
-    const line = source.marks[record.line] ?? record.line;
+    const { file, line, text } = placeOf(record);
     const number = steps.history.length + steps.history.dropped + 1;  // Which stop of the call kept it is.
     const nodes = snapshot.chains.flat().filter((node) => !("freed" in node));
     const view = {
@@ -291,7 +273,7 @@ export class StepView {
       operation: steps.operation,
       step: record.place,  // Which stop of the call it is, and of how many (null: not known).
       steps: record.stops === 0 ? null : record.stops,
-      code: (source.textOf.get(line) ?? "").trim(),
+      code: text.trim(),
       pointers: snapshot.pointers,
       nodes,
       // Where what the statement about to run reads leads now: for a
