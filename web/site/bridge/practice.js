@@ -12,7 +12,7 @@
 //
 // Events: "changed" (), after anything a view shows has changed; "said"
 // (text), a move and its result, to be announced; "done" (result).
-import { sources } from "dlist-sources";
+import { placeOf } from "../shown_sources.js";
 import { Bench } from "./bench.js";
 import { Events } from "./events.js";
 import { Trial } from "./trial.js";
@@ -21,7 +21,7 @@ import {
   MADE_VALUES, MASTERY_LENGTHS, applyMove, chainsOf, describeMove, expectedMove, heapOf, heldAt, isExpected, judgeOwnOrder,
   lostNodes, mastered, mistakeOf, named, recordPractice, reachedGoal, unreachedNodes,
 } from "../models/practice.js";
-import { OPERATIONS } from "../models/bench_model.js";
+import { LEAST, MOST, OPERATIONS, isValue } from "../models/bench_model.js";
 
 // Where the page keeps the learner's progress.
 const STORAGE_KEY = "dlist.practice";
@@ -30,14 +30,10 @@ const MOST_NODES = 1000;
 // What a trial makes of the list as it stands.
 const NO_MOVE = Object.freeze({});
 
-const SOURCE_NAMED = new Map(Object.entries(sources).map(([path, source]) => [source.name, path]));
-
-// The line a stop's statement is on in its source, and the line's text.
+// The line a stop's statement is on in its source, the line's code, and
+// whether it is a loop's test.
 function lineOf(record) {
-  const file = SOURCE_NAMED.get(record.file);
-  const source = sources[file];
-  const line = source?.marks[record.line] ?? record.line;
-  const text = source?.lines.find((each) => each.number === line)?.text ?? "";
+  const { file, line, text } = placeOf(record);
   return { file, line, code: text.trim(), loop: /^\s*while\b/.test(text) };
 }
 
@@ -80,12 +76,12 @@ export class Practice extends Events {
       throw new Error(`a practice is at level 1 or 2, not ${String(level)}`);
     }
     const values = [...list];
-    if (values.length > MOST_NODES || !values.every((v) => Number.isInteger(v) && v >= -(2 ** 31) && v < 2 ** 31)) {
-      throw new Error(`a practice takes up to ${MOST_NODES} whole numbers from -2147483648 to 2147483647`);
+    if (values.length > MOST_NODES || !values.every(isValue)) {
+      throw new Error(`a practice takes up to ${MOST_NODES} whole numbers from ${LEAST} to ${MOST}`);
     }
     const practice = {
       operation, level, value: OPERATIONS[operation] ? value : null, list: values,
-      stop: null,         // Level 1: the stop awaiting a move, {record, kind, heap, expected, line, code, loop}.
+      stop: null,         // Level 1: the stop awaiting a move, {kind, heap, expected, file, line, code, loop}.
       previous: null,     // The stop before, and the move made there, for the check at the next.
       freed: null,        // The node released in this call, {address, value}.
       mistakes: [],       // The wrong moves: {move, mistake, consequence}.
@@ -114,13 +110,10 @@ export class Practice extends Events {
     this.collecting = true;
     this.emit("said", `Practice: ${operation}${practice.value === null ? "()" : `(${practice.value})`} on a list ` +
       `of ${values.length}, level ${level}${level === 1 ? ", with the code" : ", without the code"}.`);
-    const called = this.bench.call(operation, practice.value);
+    // Resolves at level 1's first stop; at level 2, once the call has run through.
+    await this.bench.call(operation, practice.value);
     if (level === 2) {
-      await called;
-      await this.bench.settled();
       this.beginOwnOrder(practice);
-    } else {
-      await called;
     }
     this.emit("changed");
   }

@@ -484,6 +484,6 @@ function mastered(progress, operation) {
 
 export {
   MASTERY_LENGTHS, MADE_VALUES, MISTAKES, placeOf, samePlace, heldAt, heapOf, expectedMove, isExpected, changesList,
-  applyMove, lostNodes, unreachedNodes, chainsOf, trialSpec, named, placeName, describeMove, mistakeOf, goalValue, reachedGoal,
+  applyMove, lostNodes, forwardFromHead, unreachedNodes, chainsOf, trialSpec, named, placeName, describeMove, mistakeOf, goalValue, reachedGoal,
   judgeOwnOrder, recordPractice, mastered,
 };

@@ -10,15 +10,15 @@
 // field to change and then the node it is to point at; N chooses nullptr,
 // M makes the new node (or, with a field chosen, points it at the new node),
 // Delete deletes the node focused, Y and N answer a test, Escape cancels.
-import { sources } from "dlist-sources";
+import { sourceOf } from "../shown_sources.js";
 import { hex } from "../models/words.js";
-import { MASTERY_LENGTHS } from "../models/practice.js";
-import { OPERATIONS } from "../models/bench_model.js";
+import { window as windowOf } from "../models/stop_reading.js";
+import { MASTERY_LENGTHS, forwardFromHead } from "../models/practice.js";
+import { LEAST, MOST, OPERATIONS, valueOf } from "../models/bench_model.js";
 import { makePractice } from "../models/replay_link.js";
 
 // Past this many nodes, only those near a pointer, an end or the focus are drawn.
 const MOST_DRAWN = 16;
-const AROUND = 2;
 
 // What a move is called in the task, by what the statement does.
 const TASKS = {
@@ -33,7 +33,7 @@ const TASKS = {
 // The lines of the function of `file` that holds `line`: from its head to
 // its closing brace.
 function functionLines(file, line) {
-  const lines = sources[file]?.lines ?? [];
+  const lines = sourceOf(file).lines;
   const at = lines.findIndex((each) => each.number === line);
   let first = at;
   while (first > 0 && !/^\S.*\(.*\)/.test(lines[first].text)) {
@@ -44,17 +44,6 @@ function functionLines(file, line) {
     ++last;
   }
   return at < 0 ? [] : lines.slice(first, last + 1);
-}
-
-// The values met walking `heap` from head along next: the list the goal is.
-function valuesOf(heap) {
-  const forward = [];
-  const seen = new Set();
-  for (let at = heap.pointers.head; at !== null && !seen.has(at); at = heap.nodes.get(at)?.next ?? null) {
-    seen.add(at);
-    forward.push(heap.nodes.get(at)?.value);
-  }
-  return forward;
 }
 
 // The pointers drawn: head, tail, the operation's own, and the one the
@@ -138,10 +127,10 @@ export class PracticeView {
     }
     const text = list.value.trim();
     const values = text === "" ? [] : text.split(/[\s,]+/).filter((v) => v !== "");
-    const bad = values.find((v) => !/^-?[0-9]{1,10}$/.test(v) || Number(v) < -(2 ** 31) || Number(v) >= 2 ** 31);
+    const bad = values.find((v) => valueOf(v) === null);
     if (bad !== undefined) {
-      refused.textContent = `The list has "${bad.slice(0, 24)}": give whole numbers from -2147483648 to ` +
-        "2147483647, parted by commas.";
+      refused.textContent = `The list has "${bad.slice(0, 24)}": give whole numbers from ${LEAST} to ${MOST}, ` +
+        "parted by commas.";
       refused.hidden = false;
       return Promise.resolve();
     }
@@ -466,7 +455,8 @@ export class PracticeView {
         `${state.mistakes.length} wrong ${state.mistakes.length === 1 ? "move" : "moves"}`}. Start another.`;
     } else if (state.level === 2) {
       const goal = this.practice.practice.goal;
-      const values = goal === null ? [] : valuesOf(goal.heap);
+      const values = goal === null ? []
+        : [...forwardFromHead(goal.heap)].map((address) => goal.heap.nodes.get(address).value);
       task.textContent = `Level 2: perform ${call} in your own order, one pointer at a time, never losing a ` +
         `node. The list must end as ${values.length === 0 ? "empty" : values.join(", ")}.` +
         `${OPERATIONS[state.operation] && !state.made ? " Make the new node first (M)." : ""}`;
@@ -479,37 +469,17 @@ export class PracticeView {
     }
   }
 
-  // The nodes drawn: all of them, or past MOST_DRAWN those within AROUND
-  // of a pointer's node, an end or the focus, with gaps between.
+  // The nodes drawn, as a stop's drawing folds them (stop_reading.js): all
+  // of them, up to MOST_DRAWN; else those within two of a pointer's node, a
+  // chain's end or the focus, with gaps between.
   drawn(state) {
-    const nodes = state.nodes;
-    if (nodes.length <= MOST_DRAWN) {
-      return nodes.map((node) => ({ node }));
-    }
-    const keep = new Set([0, nodes.length - 1]);
-    const named = new Set([...Object.values(state.pointers), this.focus?.node ?? null].filter((a) => a !== null));
-    nodes.forEach((node, i) => {
-      if (named.has(node.address)) {
-        for (let j = Math.max(0, i - AROUND); j <= Math.min(nodes.length - 1, i + AROUND); ++j) {
-          keep.add(j);
-        }
-      }
-    });
-    const items = [];
-    for (let i = 0; i < nodes.length;) {
-      if (keep.has(i)) {
-        items.push({ node: nodes[i] });
-        ++i;
-      } else {
-        let j = i;
-        while (j < nodes.length && !keep.has(j)) {
-          ++j;
-        }
-        items.push({ gap: j - i });
-        i = j;
-      }
-    }
-    return items;
+    const focus = this.focus !== null && "node" in this.focus ? { focus: this.focus.node } : {};
+    const whole = (items) => items.some((item) => "gap" in item) ||
+      items.filter((item) => "node" in item).length <= MOST_DRAWN;
+    const nodes = new Map(state.nodes.map((node) => [node.address, node]));
+    return windowOf({ chains: state.chains, pointers: { ...state.pointers, ...focus } }, whole)
+      .filter((item) => !("chainEnd" in item))
+      .map((item) => ("node" in item ? { node: nodes.get(item.node.address) } : item));
   }
 
   renderHeap(state) {
