@@ -177,6 +177,9 @@ Result trial(const std::int32_t* spec, std::size_t count)
         node->value = word(at);
         node->next = nodes.at(word(at + 1));
         node->prev = nodes.at(word(at + 2));
+        if (word(at + 3) != 0) {
+            nodes.release(static_cast<std::size_t>(i));
+        }
     }
     if (!valid(word(1)) || !valid(word(2))) {
         r.ending = badTrial;
@@ -184,11 +187,6 @@ Result trial(const std::int32_t* spec, std::size_t count)
     }
     Node* head = nodes.at(word(1));
     Node* tail = nodes.at(word(2));
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (word(header + static_cast<std::size_t>(i) * perNode + 3) != 0) {
-            nodes.release(static_cast<std::size_t>(i));
-        }
-    }
     // The move, made in this instance's memory as the learner made it.
     const std::size_t move = header + static_cast<std::size_t>(n) * perNode;
     const std::int32_t what = word(move);
