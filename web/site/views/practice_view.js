@@ -13,9 +13,12 @@
 import { sourceOf } from "../shown_sources.js";
 import { hex } from "../models/words.js";
 import { window as windowOf } from "../models/stop_reading.js";
-import { MASTERY_LENGTHS, forwardFromHead } from "../models/practice.js";
+import { MASTERY_LENGTHS, forwardFromHead, named } from "../models/practice.js";
 import { LEAST, MOST, OPERATIONS, valueOf } from "../models/bench_model.js";
 import { makePractice } from "../models/replay_link.js";
+
+// The heap of each state drawn, by its nodes' addresses, for naming them.
+const heaps = new WeakMap();
 
 // Past this many nodes, only those near a pointer, an end or the focus are drawn.
 const MOST_DRAWN = 16;
@@ -375,15 +378,13 @@ export class PracticeView {
 
   // --- Words
 
+  // How a node is named in the heap of `state`, as the practice's sentences
+  // name it: "14 (0x117b20)", "nullptr", "the freed node (0x117b30)".
   nodeText(state, address) {
-    if (address === null || address === undefined) {
-      return "nullptr";
+    if (!heaps.has(state)) {
+      heaps.set(state, { nodes: new Map(state.nodes.map((node) => [node.address, node])) });
     }
-    const node = state.nodes.find((each) => each.address === address);
-    if (node === undefined) {
-      return hex(address);
-    }
-    return node.freed ? `the freed node ${hex(address)}` : `${node.value} (${hex(address)})`;
+    return named(heaps.get(state), address);
   }
 
   placeText(state, place) {
