@@ -59,6 +59,7 @@ export class Practice extends Events {
     this.bench.use({ attach: (run) => this.attach(run), holds: () => this.waiting !== null });
     this.practice = null;   // The practice under way: see start().
     this.waiting = null;    // The program's wait at a level-1 stop: {resolve}.
+    this.collecting = false;  // Whether the practice's call is under way, its stops the practice's.
     this.progress = this.load();
   }
 

@@ -483,7 +483,7 @@ function mastered(progress, operation) {
 }
 
 export {
-  MASTERY_LENGTHS, MADE_VALUES, MISTAKES, placeOf, samePlace, heldAt, heapOf, expectedMove, isExpected, changesList,
-  applyMove, lostNodes, forwardFromHead, unreachedNodes, chainsOf, trialSpec, named, placeName, describeMove, mistakeOf, goalValue, reachedGoal,
-  judgeOwnOrder, recordPractice, mastered,
+  MASTERY_LENGTHS, MADE_VALUES, placeOf, heldAt, heapOf, expectedMove, isExpected, applyMove, lostNodes,
+  forwardFromHead, unreachedNodes, chainsOf, trialSpec, named, describeMove, mistakeOf, reachedGoal, judgeOwnOrder,
+  recordPractice, mastered,
 };
