@@ -209,6 +209,33 @@ describe("level 2: the learner's own order", () => {
   });
 });
 
+describe("level 2 in deleteFromHead", () => {
+  // On 1 ⇄ 2 ⇄ 3: the goal is 2 ⇄ 3, with 1 released.
+  const start = heapWith({});
+  const moves = {
+    clear: { place: { node: 0x20, field: "prev" }, target: null },
+    release: { release: 0x10 },
+    head: { place: { pointer: "head" }, target: 0x20 },
+  };
+  const goalHeap = [moves.release, moves.clear, moves.head].reduce((heap, move) => applyMove(heap, move), start);
+  const goal = { heap: goalHeap, freed: [0x10], made: null, value: null };
+  const run = (order) => {
+    let heap = start;
+    return order.map((name) => {
+      const judged = judgeOwnOrder(heap, goal, moves[name], false);
+      heap = judged.after;
+      return judged.right ? "right" : mistakeOf(judged.ctx).id;
+    });
+  };
+
+  test("the code's order is one, and so is moving head first; head moved once prev is cleared loses the first node",
+    () => {
+      assert.deepEqual(run(["clear", "release", "head"]), ["right", "right", "right"]);
+      assert.deepEqual(run(["head", "release", "clear"]), ["right", "right", "right"]);
+      assert.deepEqual(run(["clear", "head"]), ["right", "rest-lost"]);
+    });
+});
+
 describe("mastery", () => {
   test("an operation is mastered once done at 0, 1, 2 and 5 nodes with no wrong move, in any order", () => {
     let progress = {};
