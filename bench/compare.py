@@ -21,7 +21,9 @@ timed at):
 Then it runs dlist, the candidates and the limit in turn, alternating, each
 writing to /dev/null and into a pipe (to a reader that throws the bytes
 away), and reports each one's time as a multiple of the limit's in the same
-run, the median over the runs. The
+run, the median over the runs, and dlist's (and each candidate's) over the
+text floor's in the same run, the median over the runs, to /dev/null and
+into a pipe. The
 floor and the baseline, which are slow on long lists, are timed at the
 lengths up to 3,000 only. It also counts dlist's write calls (with strace,
 where present) against the flush points, and measures the resident bytes
@@ -49,6 +51,8 @@ import time
 LIMIT_TARGET = 1.1     # dlist's time, at most, as a multiple of the limit's.
 BASELINE_TARGET = 0.6  # dlist's time, at most, as a multiple of the baseline's,
 BASELINE_FROM = 1000   # from this length on: shorter sessions are mostly process start-up.
+TEXT_FLOOR_TARGET = 1.05  # dlist's time, at most, as a multiple of the text floor's,
+TEXT_FLOOR_FROM = 1000    # from this length on, both ways.
 BYTES_TARGET = 64      # Resident bytes, at most, per value held, at the longest length.
 SLOW_REFERENCES_UP_TO = 3000  # The longest session the floor and baseline are timed on.
 PEAK_RUNS = 3          # Runs whose median peak is taken: they agree to a page or two.
@@ -223,13 +227,18 @@ def main():
                       for name, sink in times}
             calls = write_calls(paths["dlist"], session)
             per_value = {name: bytes_per_value(args.build, paths[name], folder, values) for name in timed + ["limit"]}
+            # The same, over the text floor's in the same run.
+            over_text = {name: [statistics.median(t / text for t, text in zip(times[name, sink], times["text_floor", sink]))
+                                for sink in SINKS] for name in timed}
             for name in names:
                 ratios = [statistics.median(by_run[name, sink]) for sink in SINKS]
                 spreads = [(min(by_run[name, sink]), max(by_run[name, sink])) for sink in SINKS]
-                rows.append((values, name, ratios, spreads,
+                rows.append((values, name, ratios, spreads, over_text.get(name),
                              calls if name == "dlist" else None, flush_points, per_value.get(name)))
                 if name == "dlist":
                     met &= max(ratios) <= LIMIT_TARGET
+                    if values >= TEXT_FLOOR_FROM:
+                        met &= max(over_text[name]) <= TEXT_FLOOR_TARGET
                     if values == max(lengths):
                         met &= per_value[name] <= BYTES_TARGET
                     if "baseline" in names and values >= BASELINE_FROM:
@@ -240,15 +249,18 @@ def main():
                   flush=True)
 
     print(f"\nTime as a multiple of the limit's in the same run, median of {args.runs} runs (min-max in brackets), "
-          "write calls, and resident bytes per held value:\n")
-    print("| values | program | to /dev/null | into a pipe | write calls / flush points | bytes per value |")
-    print("|---:|---|---:|---:|---:|---:|")
-    for values, name, ratios, spreads, calls, flush_points, per_value in rows:
+          "the same over the text floor's (to /dev/null / into a pipe), write calls, and resident bytes per held value:\n")
+    print("| values | program | to /dev/null | into a pipe | over the text floor | write calls / flush points "
+          "| bytes per value |")
+    print("|---:|---|---:|---:|---:|---:|---:|")
+    for values, name, ratios, spreads, over_text, calls, flush_points, per_value in rows:
         cells = [f"{r:.2f} ({lo:.2f}-{hi:.2f})" for r, (lo, hi) in zip(ratios, spreads)]
+        cells.append("" if over_text is None else " / ".join(f"{r:.2f}" for r in over_text))
         count = "" if name != "dlist" else ("no strace" if calls is None else f"{calls:,} / {flush_points:,}")
         held = "" if per_value is None else f"{per_value:.1f}"
-        print(f"| {values:,} | {name} | {cells[0]} | {cells[1]} | {count} | {held} |")
-    print(f"\nTargets: dlist at most {LIMIT_TARGET} times the limit at every length, at most {BASELINE_TARGET} "
+        print(f"| {values:,} | {name} | {cells[0]} | {cells[1]} | {cells[2]} | {count} | {held} |")
+    print(f"\nTargets: dlist at most {LIMIT_TARGET} times the limit at every length, at most {TEXT_FLOOR_TARGET} "
+          f"times the text floor from {TEXT_FLOOR_FROM:,} values on, at most {BASELINE_TARGET} "
           f"times the baseline from {BASELINE_FROM:,} values on, and at most {BYTES_TARGET} bytes per value at {max(lengths):,} values: "
           f"{verdict(met)}")
     return 0 if met else 1
