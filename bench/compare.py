@@ -255,7 +255,7 @@ def main():
     print("|---:|---|---:|---:|---:|---:|---:|")
     for values, name, ratios, spreads, over_text, calls, flush_points, per_value in rows:
         cells = [f"{r:.2f} ({lo:.2f}-{hi:.2f})" for r, (lo, hi) in zip(ratios, spreads)]
-        cells.append("" if over_text is None else " / ".join(f"{r:.2f}" for r in over_text))
+        cells.append("" if over_text is None else " / ".join(f"{r:.3f}" for r in over_text))
         count = "" if name != "dlist" else ("no strace" if calls is None else f"{calls:,} / {flush_points:,}")
         held = "" if per_value is None else f"{per_value:.1f}"
         print(f"| {values:,} | {name} | {cells[0]} | {cells[1]} | {cells[2]} | {count} | {held} |")
