@@ -5,13 +5,11 @@
 #if DLIST_HAVE_CONSOLE_OUTPUT
 
 #include <fcntl.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <istream>
 #include <sstream>
 #include <string>
@@ -20,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue.h"
+#include "interrupting_timer.h"
 
 namespace dlist::test {
 namespace {
@@ -85,14 +84,6 @@ TEST(ConsoleInputTest, AFailedReadLeavesTheStreamBadWithTheSystemsReason)
     EXPECT_EQ(dialogue.readError(), EISDIR);
 }
 
-// The timer's signals caught: a signal handler can only reach a global.
-std::atomic<int> readAlarms{0};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-
-extern "C" void countReadAlarm(int /*signal*/)
-{
-    readAlarms.fetch_add(1, std::memory_order_relaxed);
-}
-
 // A read blocked on an empty pipe, under a timer whose signals interrupt it
 // (EINTR), goes on reading: the writer writes only once several signals have
 // come.
@@ -102,26 +93,18 @@ TEST(ConsoleInputInterruptedTest, GoesOnAfterInterruptedReads)
     ASSERT_EQ(pipe(ends.data()), 0);
 
     // The writer does not take the timer's signals: they go to the reader.
-    sigset_t alarm{};
-    sigemptyset(&alarm);
-    sigaddset(&alarm, SIGALRM);
-    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
     std::atomic<bool> gaveUp{false};  // Whether the reader stopped before the text came.
-    std::thread writer([&gaveUp, end = ends[1]] {
-        while (readAlarms.load() < 5 && !gaveUp.load()) {
-            std::this_thread::yield();
-        }
-        EXPECT_EQ(::write(end, "42\n-1\n", 6), 6);
-        close(end);
+    std::thread writer;
+    InterruptingTimer::withoutAlarms([&] {
+        writer = std::thread([&gaveUp, end = ends[1], from = InterruptingTimer::alarms()] {
+            while (InterruptingTimer::alarms() < from + 5 && !gaveUp.load()) {
+                std::this_thread::yield();
+            }
+            EXPECT_EQ(::write(end, "42\n-1\n", 6), 6);
+            close(end);
+        });
     });
-    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
-
-    struct sigaction action {};
-    action.sa_handler = countReadAlarm;  // No SA_RESTART: a blocked read is interrupted.
-    struct sigaction previous {};
-    sigaction(SIGALRM, &action, &previous);
-    const itimerval every{{0, 1000}, {0, 1000}};
-    setitimer(ITIMER_REAL, &every, nullptr);
+    const InterruptingTimer timer(1000);
     std::string read;
     {
         ConsoleInput input(ends[0]);
@@ -132,9 +115,6 @@ TEST(ConsoleInputInterruptedTest, GoesOnAfterInterruptedReads)
         EXPECT_FALSE(in.bad());
     }
     gaveUp = true;
-    const itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
-    sigaction(SIGALRM, &previous, nullptr);
     writer.join();
     close(ends[0]);
 

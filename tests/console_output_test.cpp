@@ -6,15 +6,12 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <ostream>
@@ -23,6 +20,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "interrupting_timer.h"
 
 namespace dlist::test {
 namespace {
@@ -173,14 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Consoles, FailingConsoleOutputTest,
     testing::Values(
         FailingConsole{"a full device", "/dev/full", ENOSPC}, FailingConsole{"a closed descriptor", nullptr, EBADF}));
 
-// The timer's signals caught: a signal handler can only reach a global.
-std::atomic<int> alarms{0};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-
-extern "C" void countAlarm(int /*signal*/)
-{
-    alarms.fetch_add(1, std::memory_order_relaxed);
-}
-
 // A long write into a pipe that is read slowly, under a timer whose signals
 // interrupt it: writes then stop short, or fail with EINTR before writing
 // anything. Every byte still arrives, once and in order.
@@ -194,45 +185,35 @@ TEST(ConsoleOutputInterruptedTest, GoesOnAfterShortAndInterruptedWrites)
     }
 
     // The reader does not take the timer's signals: they go to the writer.
-    sigset_t alarm{};
-    sigemptyset(&alarm);
-    sigaddset(&alarm, SIGALRM);
-    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
     std::string read;
-    std::thread reader([&read, end = pipeEnds[0]] {
-        std::array<char, 4096> chunk{};
-        for (ssize_t got = 0; (got = ::read(end, chunk.data(), chunk.size())) != 0;) {
-            if (got > 0) {
-                read.append(chunk.data(), static_cast<std::size_t>(got));
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::thread reader;
+    InterruptingTimer::withoutAlarms([&] {
+        reader = std::thread([&read, end = pipeEnds[0]] {
+            std::array<char, 4096> chunk{};
+            for (ssize_t got = 0; (got = ::read(end, chunk.data(), chunk.size())) != 0;) {
+                if (got > 0) {
+                    read.append(chunk.data(), static_cast<std::size_t>(got));
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
             }
-        }
+        });
     });
-    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
-
-    struct sigaction action {};
-    action.sa_handler = countAlarm;  // No SA_RESTART: a blocked write is interrupted.
-    struct sigaction previous {};
-    sigaction(SIGALRM, &action, &previous);
-    const itimerval every{{0, 500}, {0, 500}};
-    setitimer(ITIMER_REAL, &every, nullptr);
+    const int alarmsBefore = InterruptingTimer::alarms();
     bool good = false;
     {
+        const InterruptingTimer timer(500);
         ConsoleOutput buffer(pipeEnds[1]);
         std::ostream out(&buffer);
         out << "held ";
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         good = static_cast<bool>(out.flush());
     }
-    const itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
-    sigaction(SIGALRM, &previous, nullptr);
     close(pipeEnds[1]);
     reader.join();
     close(pipeEnds[0]);
 
     EXPECT_TRUE(good);
-    EXPECT_GT(alarms.load(), 0) << "the write was never interrupted: the test proves nothing";
+    EXPECT_GT(InterruptingTimer::alarms(), alarmsBefore) << "the write was never interrupted: the test proves nothing";
     EXPECT_EQ(read.size(), text.size() + 5);
     EXPECT_TRUE(read == "held " + text) << "the bytes arrived out of order";
 }
