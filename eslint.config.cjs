@@ -33,11 +33,20 @@ module.exports = [
     languageOptions: { sourceType: "script", globals: globals.browser },
   },
   {
+    files: ["web/toolchain/compiler.js"],
+    languageOptions: { sourceType: "module", globals: globals.worker },
+  },
+  {
+    files: ["web/toolchain/editor.js"],
+    languageOptions: { sourceType: "module", globals: globals.browser },
+  },
+  {
     files: ["web/tests/**/*.mjs"],
     languageOptions: { sourceType: "module", globals: globals.node },
   },
   {
-    files: ["web/tests/**/*.js", "web/*.js", "bench/**/*.js", "tools/**/*.js", "*.cjs"],
+    files: ["web/tests/**/*.js", "web/*.js", "web/toolchain/make_cpp.js", "web/toolchain/bundle_editor.js", "bench/**/*.js",
+      "tools/**/*.js", "*.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node, ...globals.browser } },
   },
 ];

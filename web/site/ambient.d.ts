@@ -22,4 +22,6 @@ interface Window {
   dlistCompile(): Promise<WebAssembly.Module>;
   dlistWasmBase64: string;
   dlist: object;
+  // The Write it yourself tab's editor (web/toolchain/editor.js), once loaded.
+  dlistEditor: { create(parent: HTMLElement, text: string, changed: () => void, label: string): any };
 }

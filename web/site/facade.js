@@ -14,7 +14,7 @@ function kindOf(text) {
 // presentation size, link(), the link of the session so far, the bench's
 // parts and the view tabs.
 export function facade({ session, terminal, pane, status, steps, history, predict, presentation, link, bench, practice,
-  tabs }) {
+  write, tabs }) {
   return {
     type(text) {
       if (typeof text !== "string") {
@@ -48,6 +48,7 @@ export function facade({ session, terminal, pane, status, steps, history, predic
     view(name) { tabs.show(name); },
     bench: benchFacade(bench, tabs),
     practice: practiceFacade(practice),
+    write: writeFacade(write),
     exercises() {
       return EXERCISES.map(({ id, operation, title }) => ({ id, operation, title }));
     },
@@ -85,6 +86,27 @@ function lesson(host, steps, predict) {
     question() { return predict.current(); },
     answer(value) { return predict.answer(value); },
     skip() { return predict.answer(undefined); },
+  };
+}
+
+// window.dlist.write: the Write it yourself tab's code set, compiled and
+// checked, and what the check found.
+function writeFacade({ writing, view }) {
+  return {
+    open() { return view.start(); },
+    set(operation, code) {
+      if (typeof operation !== "string" || (code !== undefined && typeof code !== "string")) {
+        throw new TypeError(`dlist.write.set() takes an operation's name and its code, not ${kindOf(operation)} ` +
+          `and ${kindOf(code)}`);
+      }
+      writing.choose(operation, code ?? null);
+      view.show();
+    },
+    code() { return writing.code; },
+    operation() { return writing.operation.name; },
+    check() { return view.check(); },
+    last() { return writing.last; },
+    available() { return view.available; },
   };
 }
 

@@ -29,10 +29,13 @@ import { HistoryView } from "./views/history_view.js";
 import { PredictView } from "./views/predict_view.js";
 import { Practice } from "./bridge/practice.js";
 import { PracticeView } from "./views/practice_view.js";
+import { Writing } from "./bridge/writing.js";
+import { WriteView } from "./views/write_view.js";
 import { Presentation } from "./views/presentation.js";
 import { QuickInput } from "./views/quick_input.js";
 import { makeParts } from "./views/page_parts.js";
-import { make as makeLink, makeBench as makeBenchLink, parse as parseLink, MOST_INPUT as MOST_LINK_INPUT }
+import { make as makeLink, makeBench as makeBenchLink, makeWritten as makeWrittenLink, parse as parseLink,
+  MOST_INPUT as MOST_LINK_INPUT }
   from "./models/replay_link.js";
 import { Session } from "./bridge/session.js";
 import { StatusView } from "./views/status_view.js";
@@ -103,9 +106,13 @@ const tabs = new ViewTabs({
   program: { tab: $("tab-program"), panel: $("program-view") },
   bench: { tab: $("tab-bench"), panel: $("bench-view") },
   practice: { tab: $("tab-practice"), panel: $("practice-view") },
+  write: { tab: $("tab-write"), panel: $("write-view") },
 }, (name) => {
   if (name === "bench") {
     bench.started();
+  }
+  if (name === "write") {
+    writeView.ready().catch(() => {});
   }
 });
 const benchView = new BenchView({
@@ -119,6 +126,18 @@ const benchView = new BenchView({
   narration: $("bench-narration"), drawing: benchSvg,
 }, bench, benchSteps, benchPane, () => tabs.show("bench"), () => benchLink());
 bench.use(benchPane, benchPredict, benchSteps, benchView);
+
+// Write it yourself: the editor and the compiler, loaded when the tab first
+// opens, and a trial instance for the listings of what the code leaves.
+const writing = new Writing();
+const writeView = new WriteView({
+  form: $("write-form"), operation: $("write-operation"), reset: $("write-reset"), copyLink: $("write-copy-link"),
+  linkField: $("write-link-field"), status: $("write-status"), progress: $("write-progress"), task: $("write-task"),
+  declarationsCode: $("write-declarations-code"), editor: $("write-editor"), verdict: $("write-verdict"),
+  cases: $("write-cases"), failingCase: $("write-failing"), call: $("write-call"), sound: $("write-sound"),
+  yours: $("write-yours"), drawingPane: $("write-drawing-pane"),
+}, writing, new DrawingPane($("write-drawing")), () => tabs.show("write"),
+(operation, code) => makeWrittenLink(location.href.split("#")[0], operation, code));
 
 // Practice: a bench of its own, and a trial instance for wrong moves; the
 // learner's progress is kept in the browser where it may be.
@@ -228,6 +247,11 @@ function openLink(hash, again) {
   }
   linkRefused.hidden = true;
   linkRefused.textContent = "";
+  if (asked.write !== null) {
+    // The tab says why, if it cannot load.
+    writeView.start(asked.write, asked.code).catch(() => {});
+    return;
+  }
   if (asked.practice !== null) {
     // A practice that cannot start says so in its panel.
     practiceView.start({ operation: asked.practice, list: asked.list ?? [], level: asked.level }).catch(() => {});
@@ -280,6 +304,7 @@ document.addEventListener("DOMContentLoaded", () => {
   benchSteps.open();
   benchView.open();
   practiceView.open();
+  writeView.open();
   presentation.open();
   new QuickInput({ form: $("quick-input"), value: $("quick-value"), remove: $("quick-delete") },
     (text) => session.run.input("text", text)).open();
@@ -295,7 +320,7 @@ document.addEventListener("DOMContentLoaded", () => {
   // For scripts and tests: see docs/scripting.md.
   window.dlist = facade({ session, terminal, pane, status, steps, history, predict, presentation, link,
     bench: { bench, view: benchView, steps: benchSteps, pane: benchPane, predict: benchPredict, link: benchLink },
-    practice: { practice, view: practiceView }, tabs });
+    practice: { practice, view: practiceView }, write: { writing, view: writeView }, tabs });
 
   openLink(location.hash, false);
   window.addEventListener("hashchange", () => openLink(location.hash, true));

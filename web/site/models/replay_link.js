@@ -9,15 +9,20 @@
 // #exercise=head-link opens that exercise (exercises.js), the bench's
 // calls, if any, made in it; #practice=deleteFromTail&list=1,2,3&level=2
 // opens a practice of that operation on that list (practice.js), at level
-// 1 unless it says 2. No page state: the page gives the address's
+// 1 unless it says 2; #write=reverse&code=... opens the Write it yourself
+// tab on that operation with that code in the editor (write/operations.js).
+// No page state: the page gives the address's
 // fragment, or what was typed and its options, and its own address.
 
 import { LEAST, MOST, OPERATIONS, callsText, parseCalls, valueOf } from "./bench_model.js";
+import { OPERATIONS as WRITTEN } from "../write/operations.js";
 
 // The most input a link carries, in bytes of UTF-8.
 const MOST_INPUT = 64 * 1024;
 // The most values a practice's list takes.
 const MOST_PRACTISED = 1000;
+// The most code a link carries, in bytes of UTF-8.
+const MOST_CODE = 16 * 1024;
 
 // The options a link may give, each once, here, in the order a refusal
 // lists them and a link gives them (but the bench's, which lead: `leads`
@@ -46,6 +51,8 @@ const OPTIONS = Object.freeze(/** @type {LinkOption[]} */ ([
   { key: "practice", takes: "value", plain: null, read: practiceOf, write: (name) => name, leads: 0 },
   { key: "list", takes: "value", plain: null, read: listOf, write: (values) => values.join(","), leads: 0.5 },
   { key: "level", takes: "value", plain: 1, read: levelOf, write: String, leads: 0.6 },
+  { key: "write", takes: "value", plain: null, read: writtenOf, write: (name) => name, leads: 0 },
+  { key: "code", takes: "value", plain: null, read: codeOf, write: encodeURIComponent, leads: 0.5 },
   { key: "step", plain: false },
   { key: "fields", plain: false },
   { key: "walks", plain: false, former: ["listing"] },
@@ -115,6 +122,16 @@ function parse(hash, exercises) {
   if (practicePart !== undefined && otherPart !== undefined) {
     throw new Error(`it gives "practice" with "${otherPart}": a link opens a practice, the bench or the program`);
   }
+  const writePart = ["write", "code"].find((key) => seen.has(key));
+  if (writePart !== undefined && !seen.has("write")) {
+    throw new Error('it gives "code" without "write": code=... is the code of an operation to write, as ' +
+      "write=reverse&code=...");
+  }
+  const openerPart = [practicePart, otherPart].find((key) => key !== undefined);
+  if (writePart !== undefined && openerPart !== undefined) {
+    throw new Error(`it gives "write" with "${openerPart}": a link opens code to write, a practice, the bench ` +
+      "or the program");
+  }
   return asked;
 }
 
@@ -140,6 +157,21 @@ function listOf(value) {
     throw new Error(`its list has ${values.length} values, more than the ${MOST_PRACTISED} a practice takes`);
   }
   return values.map(Number);
+}
+
+// The operation a `write=` part names, from its `value`.
+function writtenOf(value) {
+  const names = WRITTEN.map(({ name }) => name);
+  if (value === null || !names.includes(value)) {
+    throw new Error(`its operation to write is ${value === null ? "not named" : `"${short(value)}"`}: the ` +
+      `operations are ${names.join(", ")}`);
+  }
+  return value;
+}
+
+// The code a `code=` part gives, from its `value`.
+function codeOf(value) {
+  return decodedOf(value, "code", 'code=... gives the code to put in the editor', MOST_CODE);
 }
 
 // The level a `level=` part gives: 1 or 2.
@@ -168,20 +200,27 @@ function exerciseOf(given, exercises) {
 
 // The input an `input=` part gives, from its `value`.
 function inputOf(value) {
+  return decodedOf(value, "input", "input=... gives the input to type", MOST_INPUT);
+}
+
+// The text a part `key`=... gives, percent-decoded, at most `most` bytes
+// of UTF-8; `gives` says what the part is for.
+function decodedOf(value, key, gives, most) {
   if (value === null) {
-    throw new Error('its "input" has no "=": input=... gives the input to type');
+    throw new Error(`its "${key}" has no "=": ${gives}`);
   }
-  let input;
+  let text;
   try {
-    input = decodeURIComponent(value);
+    text = decodeURIComponent(value);
   } catch {
-    throw new Error("its input is not percent-encoded UTF-8");
+    throw new Error(`its ${key} is not percent-encoded UTF-8`);
   }
-  const bytes = new TextEncoder().encode(input).length;
-  if (bytes > MOST_INPUT) {
-    throw new Error(`its input is ${bytes.toLocaleString("en-US")} bytes, more than the ${MOST_INPUT / 1024} KiB a link may carry`);
+  const bytes = new TextEncoder().encode(text).length;
+  if (bytes > most) {
+    throw new Error(`its ${key} is ${bytes.toLocaleString("en-US")} bytes, more than the ${most / 1024} KiB a link ` +
+      "may carry");
   }
-  return input;
+  return text;
 }
 
 // The pass a `from=` part gives, from its `value`: a whole number from 1.
@@ -230,4 +269,10 @@ function makePractice(base, operation, values, level) {
   return `${base}#${fragment({ practice: operation, list: values, level }, ["practice", "list"])}`;
 }
 
-export { OPTIONS, parse, make, makeBench, makePractice, MOST_INPUT, MOST_PRACTISED, PLAIN };
+// The address of the page at `base` that opens the Write it yourself tab on
+// `operation` with `code` in the editor.
+function makeWritten(base, operation, code) {
+  return `${base}#${fragment({ write: operation, code }, ["write", "code"])}`;
+}
+
+export { OPTIONS, parse, make, makeBench, makePractice, makeWritten, MOST_INPUT, MOST_PRACTISED, MOST_CODE, PLAIN };
