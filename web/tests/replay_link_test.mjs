@@ -1,7 +1,7 @@
 // Tests of replay links (site/models/replay_link.js) in Node.js.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { parse as parseWith, make, makeBench, MOST_INPUT, PLAIN } from "../site/models/replay_link.js";
+import { parse as parseWith, make, makeBench, makeWritten, MOST_CODE, MOST_INPUT, PLAIN } from "../site/models/replay_link.js";
 import { exerciseIds } from "./generated.mjs";
 
 // A fragment parsed with the exercises the build made.
@@ -55,6 +55,14 @@ describe("a replay link", () => {
     assert.deepEqual(parse("#exercise=walk%2Dend"), asking({ exercise: "walk-end" }), "a name percent-encoded");
   });
 
+  test("a link to written code opens that operation with that code, byte for byte", () => {
+    const code = "void List::reverse() noexcept\n{\n    head = tail; // & # % \u00e9\n}\n";
+    const link = makeWritten("x", "reverse", code);
+    assert.equal(link, `x#write=reverse&code=${encodeURIComponent(code)}`);
+    assert.deepEqual(parse(link.slice(1)), asking({ write: "reverse", code }));
+    assert.deepEqual(parse("#write=addToTail"), asking({ write: "addToTail" }));
+  });
+
   test("no fragment asks for nothing", () => {
     assert.deepEqual(parse(""), PLAIN);
     assert.deepEqual(parse("#"), PLAIN);
@@ -90,6 +98,13 @@ describe("a replay link", () => {
     { fragment: "#<img src=x onerror=alert(1)>", reason: /"<img src", which is none of/ },
     { fragment: `#${"x".repeat(100)}`, reason: /"x{24}…", which is none of/ },
     { fragment: `#input=${"7".repeat(MOST_INPUT + 1)}`, reason: /65,537 bytes, more than the 64 KiB/ },
+    { fragment: "#write=push", reason: /operation to write is "push": the operations are addToTail, .*reverse/ },
+    { fragment: "#code=x", reason: /gives "code" without "write"/ },
+    { fragment: "#write=reverse&code", reason: /"code" has no "="/ },
+    { fragment: "#write=reverse&code=%E0%A4", reason: /its code is not percent-encoded UTF-8/ },
+    { fragment: `#write=reverse&code=${"x".repeat(MOST_CODE + 1)}`, reason: /16,385 bytes, more than the 16 KiB/ },
+    { fragment: "#write=reverse&practice=addToTail", reason: /gives "write" with "practice"/ },
+    { fragment: "#write=reverse&input=5", reason: /gives "write" with "input"/ },
   ];
   for (const { fragment, reason } of refused) {
     test(`refuses ${JSON.stringify(fragment.slice(0, 40))}, saying why in one line`, () => {

@@ -74,7 +74,7 @@ describe("replay links", () => {
     { name: "bad percent-encoding", fragment: "#input=%E0%A4%A", message: /not percent-encoded UTF-8/ },
     { name: "input just over 64 KiB", fragment: `#input=${"1".repeat(64 * 1024 + 1)}`,
       message: /65,537 bytes, more than the 64 KiB/ },
-    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is none of input=\.\.\., from=\.\.\., bench=\.\.\., exercise=\.\.\., practice=\.\.\., list=\.\.\., level=\.\.\., step, fields, walks, predict, present/ },
+    { name: "an unknown key", fragment: "#inpt=5&step", message: /"inpt", which is none of input=\.\.\., from=\.\.\., bench=\.\.\., exercise=\.\.\., practice=\.\.\., list=\.\.\., level=\.\.\., write=\.\.\., code=\.\.\., step, fields, walks, predict, present/ },
     { name: "markup as a key", fragment: "#<b>x</b>=1", message: /", which is none of input=/ },
   ];
   for (const c of hostile) {

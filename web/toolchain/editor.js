@@ -53,9 +53,12 @@ function create(parent, text, changed, label) {
     // Marks [{line, column, severity: "error" | "warning" | "info", message}].
     mark(diagnostics) {
       view.dispatch(setDiagnostics(view.state, diagnostics.map(({ line, column, severity, message }) => {
+        // From the column to the end of the line; a column at the end
+        // (where a missing ';' is) marks the whole line, so it shows.
         const at = lineStart(line);
-        const from = Math.min(at.from + Math.max(column - 1, 0), at.to);
-        return { from, to: Math.max(from, at.to), severity, message };
+        const column0 = at.from + Math.max(column - 1, 0);
+        const from = column0 < at.to ? column0 : at.from + (/^\s*/.exec(at.text)?.[0].length ?? 0);
+        return { from: Math.min(from, at.to), to: at.to, severity, message };
       })));
     },
     // Lights `line` (from 1), or none.

@@ -44,10 +44,10 @@ enum Fault : int {
 // Records `fault` at the line the code last reached and stops the call.
 [[noreturn]] void fail(Fault fault) noexcept;
 
-// Checks that `node`, the node a member belongs to, may be read or written,
-// and counts a step.
-void reading(std::uintptr_t node) noexcept;
-void writing(std::uintptr_t node) noexcept;
+// Checks that the member at `member` may be read or written: a member of a
+// list, or of a node made by new and not deleted; and counts a step.
+void reading(std::uintptr_t member) noexcept;
+void writing(std::uintptr_t member) noexcept;
 
 // Checks that `node` may be stored in a link: null, or a node made by new
 // (deleted or not: a pointer to a deleted node may be held, just not used).
@@ -58,54 +58,40 @@ void storing(const Node* node) noexcept;
 // condition.
 bool at(int line) noexcept;
 
-// A member that holds a pointer to a node: `next` and `prev` (at `offset`
-// bytes from the start of the node), and the list's `head` and `tail`
-// (offset -1: not part of a node, nothing to check).
-template <int offset>
+// A member that holds a pointer to a node: a node's `next` and `prev`, and
+// the list's `head` and `tail`. One type for all four, as Node* is, so that
+// code may choose between them (`(p->prev ? p->prev->next : head) = q`).
+// Which node a member belongs to is found by where it lies (harness.cpp):
+// in a node's place, in a list, or elsewhere.
 class Link {
 public:
     constexpr Link() noexcept = default;
     Link(Node* node) noexcept : node_(node) { storing(node); }  // NOLINT(google-explicit-constructor)
-    template <int other>
-    Link(const Link<other>& link) noexcept : Link(static_cast<Node*>(link))  // NOLINT(google-explicit-constructor)
-    {
-    }
     Link(const Link& link) noexcept : Link(static_cast<Node*>(link)) {}
     ~Link() = default;
 
     Link& operator=(Node* node) noexcept
     {
-        check(false);
+        writing(address());
         storing(node);
         node_ = node;
         return *this;
     }
     Link& operator=(const Link& link) noexcept { return *this = static_cast<Node*>(link); }
-    template <int other>
-    Link& operator=(const Link<other>& link) noexcept
-    {
-        return *this = static_cast<Node*>(link);
-    }
 
     operator Node*() const noexcept  // NOLINT(google-explicit-constructor)
     {
-        check(true);
+        reading(address());
         return node_;
     }
     Node* operator->() const noexcept
     {
-        check(true);
+        reading(address());
         return node_;
     }
 
 private:
-    void check(bool read) const noexcept
-    {
-        if constexpr (offset >= 0) {
-            const auto owner = reinterpret_cast<std::uintptr_t>(this) - offset;
-            read ? reading(owner) : writing(owner);
-        }
-    }
+    [[nodiscard]] std::uintptr_t address() const noexcept { return reinterpret_cast<std::uintptr_t>(this); }
 
     Node* node_ = nullptr;  // What the link holds.
 };
@@ -139,9 +125,9 @@ private:
 // The program's node: the value, then the link toward the tail, then the
 // one toward the head, as src/core/node.h lays them out.
 struct Node {
-    Value value;   // The stored number.
-    Link<4> next;  // The following node, toward the tail; null on the last node.
-    Link<8> prev;  // The preceding node, toward the head; null on the first node.
+    Value value;  // The stored number.
+    Link next;    // The following node, toward the tail; null on the last node.
+    Link prev;    // The preceding node, toward the head; null on the first node.
 };
 
 }  // namespace dlist_checked

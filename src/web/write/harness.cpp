@@ -42,9 +42,6 @@ int line = 0;                                                // The line of writ
 Fault fault = noFault;                                       // What went wrong in this call.
 int faultLine = 0;                                           // The line it went wrong at.
 
-// Room for the two lists, made afresh for each case.
-alignas(16) unsigned char lists[2][sizeof(mine::List)];
-
 // The place of the node at `address`, or -1 if no node made lies there.
 int placeOf(std::uintptr_t address) noexcept
 {
@@ -63,17 +60,27 @@ void step() noexcept
     }
 }
 
-void check(std::uintptr_t node, Fault ifNull, Fault ifDeleted, Fault ifStray) noexcept
+// The lists, made afresh for each case.
+alignas(16) unsigned char lists[2][sizeof(mine::List)];
+
+// Members reached through a null pointer lie this close to address 0.
+constexpr std::uintptr_t nearNull = 64;
+
+void check(std::uintptr_t member, Fault ifNull, Fault ifDeleted, Fault ifStray) noexcept
 {
     step();
-    if (node == 0) {
+    const auto listsAt = reinterpret_cast<std::uintptr_t>(lists);
+    if (member >= listsAt && member < listsAt + sizeof lists) {
+        return;  // The list's own head or tail.
+    }
+    if (member < nearNull) {
         fail(ifNull);
     }
-    const int place = placeOf(node);
-    if (place < 0) {
+    const auto first = reinterpret_cast<std::uintptr_t>(memory);
+    if (member < first || member >= first + made * sizeof(Node)) {
         fail(ifStray);
     }
-    if (states[place] == deleted) {
+    if (states[(member - first) / sizeof(Node)] == deleted) {
         fail(ifDeleted);
     }
 }
@@ -87,7 +94,7 @@ struct Access {
     static Node* head(int which) noexcept { return raw(list(which).head); }
     static Node* tail(int which) noexcept { return raw(list(which).tail); }
     // What a link holds, read without a check.
-    static Node* raw(const Link<-1>& link) noexcept
+    static Node* raw(const Link& link) noexcept
     {
         Node* node = nullptr;
         __builtin_memcpy(&node, &link, sizeof node);

@@ -51,8 +51,8 @@ public:
     void reverse() noexcept;
 
 protected:
-    ::dlist_checked::Link<-1> head;  // The first node; null when the list is empty.
-    ::dlist_checked::Link<-1> tail;  // The last node; null when the list is empty.
+    ::dlist_checked::Link head;  // The first node; null when the list is empty.
+    ::dlist_checked::Link tail;  // The last node; null when the list is empty.
 
 private:
     // Where list.cpp's print() writes to: nothing.
