@@ -135,7 +135,9 @@ const writeView = new WriteView({
   linkField: $("write-link-field"), status: $("write-status"), progress: $("write-progress"), task: $("write-task"),
   declarationsCode: $("write-declarations-code"), editor: $("write-editor"), verdict: $("write-verdict"),
   cases: $("write-cases"), failingCase: $("write-failing"), call: $("write-call"), sound: $("write-sound"),
-  yours: $("write-yours"), drawingPane: $("write-drawing-pane"),
+  yours: $("write-yours"), drawingPane: $("write-drawing-pane"), stepper: $("write-stepper"),
+  stepping: $("write-stepping"), back: $("write-back"), step: $("write-step"), play: $("write-play"),
+  narration: $("write-narration"),
 }, writing, new DrawingPane($("write-drawing")), () => tabs.show("write"),
 (operation, code) => makeWrittenLink(location.href.split("#")[0], operation, code));
 

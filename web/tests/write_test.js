@@ -233,6 +233,56 @@ test("each typical wrong solution is caught by its case, at its line, and the pa
   await page.close();
 });
 
+test("a case stepped: each statement a stop, its line lit, the locals drawn, Back and Play", async () => {
+  const page = await openWrite();
+  await page.setViewportSize({ width: 1280, height: 720 });
+  const walk = WRONG.find((wrong) => wrong.name === "a walk one node too far");
+  await check(page, walk.operation, walk.code);
+  // The case of 2 nodes, by its button.
+  await page.getByRole("button", { name: "Step through addToTail(42) on {7, 8}" }).click();
+  await page.locator("#write-stepper").waitFor();
+  const seen = [];
+  for (;;) {
+    seen.push({
+      line: await page.locator("#write-editor .write-lit").textContent().catch(() => null),
+      says: await page.locator("#write-narration").textContent(),
+      last: await page.locator('#write-drawing .pointer[data-name="last"]').count(),
+    });
+    if (await page.locator("#write-step").isDisabled()) {
+      break;
+    }
+    await page.keyboard.press("Tab");  // Off and back: the button keeps working from the keyboard.
+    await page.locator("#write-step").focus();
+    await page.keyboard.press("Enter");
+  }
+  assert.match(seen[0].says, /^The call begins\. Line 3 is next: Node\* const node = new Node/);
+  assert.equal(seen[0].last, 0, "last is not drawn before it is declared");
+  // Through the walk: last declared, then moved on to the second node and off the end.
+  assert.ok(seen.some(({ says }) => /^last is declared, pointing to 7 \(0x[0-9a-f]+\)\./.test(says)));
+  assert.ok(seen.some(({ says }) => /^last now points to 8 \(0x[0-9a-f]+\)\./.test(says)));
+  assert.ok(seen.some(({ says }) => /^last now points to null\./.test(says)));
+  assert.ok(seen.some(({ last }) => last === 1), "last drawn as a pointer");
+  assert.match(seen.at(-1).says, /^Line 7 is stopped: it writes a member through a null pointer/);
+  assert.equal(seen.at(-1).line.trim(), "last->next = node;");
+  // Back, then Play to the end.
+  await page.locator("#write-back").click();
+  assert.doesNotMatch(await page.locator("#write-narration").textContent(), /is stopped/);
+  await page.locator("#write-play").click();
+  await page.waitForFunction(() => document.getElementById("write-step").disabled);
+  assert.match(await page.locator("#write-narration").textContent(), /^Line 7 is stopped/);
+  assert.equal(await page.locator("#write-play").textContent(), "Play");
+  await page.locator("#write-stepper").scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(SHOTS, "write-stepping-1280.png") });
+  // A correct solution steps to its return, tail moved last.
+  await check(page, "addToTail", CORRECT.addToTail);
+  await page.getByRole("button", { name: "Step through addToTail(42) on {7}" }).click();
+  await page.locator("#write-play").click();
+  await page.waitForFunction(() => document.getElementById("write-step").disabled);
+  assert.match(await page.locator("#write-narration").textContent(), /^The call returns\. tail now points to 42/);
+  assert.deepEqual(page.messages, []);
+  await page.close();
+});
+
 test("a compile error, typed with real keys, is marked at its line in the compiler's words", async () => {
   const page = await openWrite("#write=addToHead");
   await page.setViewportSize({ width: 1280, height: 720 });

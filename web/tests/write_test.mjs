@@ -9,6 +9,7 @@ import { columnOf, instrument } from "../site/write/instrument.js";
 import { diagnosticsOf } from "../site/write/diagnostics.js";
 import { FAULTS } from "../site/write/faults.js";
 import { LISTS, OPERATIONS, casesOf, callText, operationNamed } from "../site/write/operations.js";
+import { changes, narrationOf, stopOf } from "../site/write/stops.js";
 
 // A function around `body`, as the editor holds one.
 const wrapped = (body) => `void List::reverse() noexcept\n{\n${body}\n}\n`;
@@ -22,7 +23,7 @@ test("each statement is marked with its line, a braceless body put in braces wit
       marked: "    dlist_at(3); if (a) { dlist_at(3); x(); } else { dlist_at(3); if (b) { dlist_at(3); y(); } " +
         "else { dlist_at(3); z(); } }" },
     { body: "    Node* node = new Node{1, nullptr, nullptr};",
-      marked: "    dlist_at(3); Node* node = new Node{1, nullptr, nullptr};" },
+      marked: "    dlist_at(3); Node* node = new Node{1, nullptr, nullptr}; ::dlist_checked::Seen dlist_seen_0(0, &node);" },
     { body: "    { int a = 0; }", marked: "    { dlist_at(3); int a = 0; }" },
     { body: "    ;", marked: "    ;" },
   ];
@@ -36,7 +37,8 @@ test("every loop's condition is counted at the loop's line, an empty one too", (
     { body: "    while (p != nullptr) p = p->next;",
       marked: "    while (dlist_at(3) && (p != nullptr)) { dlist_at(3); p = p->next; }" },
     { body: "    for (Node* p = head; p; p = p->next) {}",
-      marked: "    dlist_at(3); for (Node* p = head; dlist_at(3) && (p); p = p->next) {}" },
+      marked: "    dlist_at(3); for (Node* p = head; dlist_at(3) && (p); p = p->next) { ::dlist_checked::Seen " +
+        "dlist_seen_0(0, &p);}" },
     { body: "    for (;;) {}", marked: "    dlist_at(3); for (;dlist_at(3);) {}" },
     { body: "    do {\n        p = p->next;\n    } while (p);",
       marked: "    dlist_at(3); do {\n        dlist_at(4); p = p->next;\n    } while (dlist_at(5) && (p));" },
@@ -62,9 +64,12 @@ test("code whose brackets do not match is left unmarked, for the compiler to nam
   }
 });
 
-test("a local Node pointer is found where it is declared", () => {
-  const marked = instrument(wrapped("    Node* last = head;\n    Node* const next = last->next;\n    int n = 0;"));
-  assert.deepEqual(marked.locals, [{ name: "last", line: 3 }, { name: "next", line: 4 }]);
+test("a local Node pointer is shown from where it is declared, a loop's within the loop", () => {
+  const marked = instrument(wrapped("    Node* last = head;\n    Node* const next = last->next;\n    int n = 0;\n" +
+    "    for (Node *p = head; p; ) p = p->next;"));
+  assert.deepEqual(marked.locals, [{ name: "last", line: 3 }, { name: "next", line: 4 }, { name: "p", line: 6 }]);
+  assert.match(marked.text, /Node\* const next = last->next; ::dlist_checked::Seen dlist_seen_1\(1, &next\);\n/);
+  assert.match(marked.text, /p\); \) \{ ::dlist_checked::Seen dlist_seen_2\(2, &p\); dlist_at\(6\); p = p->next; \}/);
 });
 
 test("a compiler's column on a marked line is taken back to the learner's", () => {
@@ -126,4 +131,33 @@ test("each operation is tried on 0, 1, 2 and 5 nodes, duplicates and the extreme
     "removeValue of a value not in the list");
   assert.ok(casesOf(removeValue).some(({ list, value }) => list.filter((v) => v === value).length > 1),
     "removeValue of a duplicate");
+});
+
+test("a traced stop is read from its record, and each is told by what changed in memory since the one before", () => {
+  // line, head, tail, made; local 0 (shown, value), local 1 (not shown); then per node: value, next, prev, state.
+  const words = Int32Array.from([9, 100, 112, 3, 1, 112, 0, 0, 7, 112, 0, 1, 55, 0, 0, 1, 8, 0, 100, 1]);
+  const stop = stopOf(words, 0, ["last", "node"], (place) => place !== 1, (place) => 100 + 12 * place);
+  assert.equal(stop.line, 9);
+  assert.deepEqual(stop.pointers, { head: 100, tail: 112, last: 112 });
+  assert.deepEqual([...stop.heap.nodes.keys()], [100, 124], "only the learner's list's nodes");
+  const node = (address, value, next, prev, freed = false) => [address, { address, value, next, prev, freed }];
+  const at = (line, pointers, nodes) => ({ line, pointers, heap: { nodes: new Map(nodes), pointers } });
+  const before = at(3, { head: 16, tail: 16 }, [node(16, 7, null, null), node(28, 8, null, null)]);
+  const cases = [
+    { after: at(4, { head: 16, tail: 16, last: 16 }, [node(16, 7, null, null), node(28, 8, null, null)]),
+      said: ["last is declared, pointing to 7 (0x10)"] },
+    { after: at(4, { head: 16, tail: 28 }, [node(16, 7, 28, null), node(28, 8, null, 16)]),
+      said: ["the next of 7 (0x10) is now 8 (0x1c)", "the prev of 8 (0x1c) is now 7 (0x10)", "tail now points to 8 (0x1c)"] },
+    { after: at(4, { head: 16, tail: 16 }, [node(16, 7, null, null), node(28, 8, null, null, true), node(40, 9, null, null)]),
+      said: ["node 8 (0x1c) is deleted", "a new node, 9 (0x28), is made"] },
+    { after: before, said: [] },
+  ];
+  for (const { after, said } of cases) {
+    assert.deepEqual(changes(before, after), said);
+  }
+  const text = (line) => ["", "", "    Node* last = head;", "    last = last->next;"][line - 1];
+  assert.equal(narrationOf([before, cases[0].after], 0, text), "The call begins. Line 3 is next: Node* last = head;");
+  assert.equal(narrationOf([before, cases[0].after], 1, text),
+    "last is declared, pointing to 7 (0x10). Line 4 is next: last = last->next;");
+  assert.equal(narrationOf([before, before], 1, () => "x"), "Nothing in memory changes. Line 3 is next: x");
 });

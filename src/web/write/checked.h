@@ -58,6 +58,25 @@ void storing(const Node* node) noexcept;
 // condition.
 bool at(int line) noexcept;
 
+// While it lives, the learner's local pointer `where` is shown at each stop
+// as local number `index` (the page's marks number them,
+// web/site/write/instrument.js); the one it hides, if any, comes back after.
+void see(int index, Node* const* where) noexcept;
+Node* const* seen(int index) noexcept;
+class Seen {
+public:
+    Seen(int index, Node* const* where) noexcept : index_(index), before_(seen(index)) { see(index, where); }
+    ~Seen() { see(index_, before_); }
+    Seen(const Seen&) = delete;
+    Seen& operator=(const Seen&) = delete;
+    Seen(Seen&&) = delete;
+    Seen& operator=(Seen&&) = delete;
+
+private:
+    int index_;            // Which local.
+    Node* const* before_;  // What was shown as it before.
+};
+
 // A member that holds a pointer to a node: a node's `next` and `prev`, and
 // the list's `head` and `tail`. One type for all four, as Node* is, so that
 // code may choose between them (`(p->prev ? p->prev->next : head) = q`).

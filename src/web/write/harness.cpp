@@ -39,8 +39,22 @@ State states[mostNodes];                                     // Each place's sta
 int made = 0;                                                // Places used.
 long steps = 0;                                              // Steps counted in this call.
 int line = 0;                                                // The line of written code last reached.
-Fault fault = noFault;                                       // What went wrong in this call.
-int faultLine = 0;                                           // The line it went wrong at.
+
+// The stops of a traced call: at each mark, the line, where the learner's
+// list's head and tail and each shown local point, and every node made so
+// far (value, next, prev, state), one record after another.
+constexpr int mostLocals = 16;
+constexpr int mostStops = 500;
+constexpr int mostWords = 1 << 17;
+Node* const* locals[mostLocals];  // Where each local shown lies, or null.
+bool tracing = false;             // Whether this call records its stops.
+int localCount = 0;               // How many locals the page's marks number.
+int stopCount = 0;                // Stops recorded.
+int stopAt[mostStops];            // Where each stop's record begins in `trace`.
+int traceWords = 0;               // Words of `trace` used.
+int trace[mostWords];             // The records.
+Fault fault = noFault;            // What went wrong in this call.
+int faultLine = 0;                // The line it went wrong at.
 
 // The place of the node at `address`, or -1 if no node made lies there.
 int placeOf(std::uintptr_t address) noexcept
@@ -126,11 +140,56 @@ void storing(const Node* node) noexcept
     }
 }
 
+namespace {
+
+// Records a stop at the line reached, if the call is traced and there is room.
+void record() noexcept
+{
+    const int words = 4 + 2 * localCount + 4 * made;
+    if (!tracing || stopCount == mostStops || traceWords + words > mostWords) {
+        return;
+    }
+    stopAt[stopCount++] = traceWords;
+    int* out = trace + traceWords;
+    traceWords += words;
+    const auto address = [](const Node* node) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(node)); };
+    *out++ = line;
+    *out++ = address(Access::head(1));
+    *out++ = address(Access::tail(1));
+    *out++ = made;
+    for (int local = 0; local < localCount; ++local) {
+        *out++ = locals[local] == nullptr ? 0 : 1;
+        *out++ = locals[local] == nullptr ? 0 : address(*locals[local]);
+    }
+    const auto* words32 = reinterpret_cast<const int*>(memory);
+    for (int place = 0; place < made; ++place) {
+        *out++ = words32[3 * place];
+        *out++ = words32[3 * place + 1];
+        *out++ = words32[3 * place + 2];
+        *out++ = states[place];
+    }
+}
+
+}  // namespace
+
 bool at(int reached) noexcept
 {
     line = reached;
     step();
+    record();
     return true;
+}
+
+void see(int index, Node* const* where) noexcept
+{
+    if (index >= 0 && index < mostLocals) {
+        locals[index] = where;
+    }
+}
+
+Node* const* seen(int index) noexcept
+{
+    return index >= 0 && index < mostLocals ? locals[index] : nullptr;
 }
 
 }  // namespace dlist_checked
@@ -212,6 +271,29 @@ void begin() noexcept
 }
 
 }  // namespace
+
+// Records the stops of the next calls, with `count` locals shown, or not.
+DLIST_EXPORT(dlist_trace) void traceCalls(int on, int count) noexcept
+{
+    using namespace dlist_checked;
+    tracing = on != 0;
+    localCount = count < 0 ? 0 : count > mostLocals ? mostLocals : count;
+    stopCount = 0;
+    traceWords = 0;
+    for (auto& local : locals) {
+        local = nullptr;
+    }
+}
+
+// The stops recorded, and where stop `index`'s record lies.
+DLIST_EXPORT(dlist_stops) int stopsOf() noexcept
+{
+    return dlist_checked::stopCount;
+}
+DLIST_EXPORT(dlist_stop) const int* stopOf(int index) noexcept
+{
+    return dlist_checked::trace + dlist_checked::stopAt[index];
+}
 
 // Empties both lists and forgets every node.
 DLIST_EXPORT(dlist_reset) void reset() noexcept

@@ -7,6 +7,7 @@
 // do and the line it was at are read from the module, and the next case
 // runs on lists made afresh.
 import { faultOf } from "../write/faults.js";
+import { stopOf } from "../write/stops.js";
 
 // The byte offsets of a node's value, next and prev (checked.h).
 const VALUE = 0;
@@ -86,40 +87,71 @@ export class Checker {
    */
   async check(wasm, operation, cases) {
     const exports = await this.instantiate(wasm);
-    const call = exports[`dlist_${operation.name}`];
     const results = [];
     for (const given of cases) {
-      exports.dlist_reset();
-      const built = [];
-      for (const which of [0, 1]) {
-        for (const value of given.list) {
-          exports.dlist_append(which, value);
-        }
-        built.push(exports.dlist_made());
-      }
-      call(0, given.position, given.value);
-      const soundMade = exports.dlist_made();
-      let fault = null;
-      try {
-        call(1, given.position, given.value);
-      } catch (error) {
-        if (!(error instanceof WebAssembly.RuntimeError)) {
-          throw error;
-        }
-        const known = faultOf(exports.dlist_fault());
-        fault = known === null
-          ? { name: "trap", says: `stopped: ${error.message}`, line: exports.dlist_line() }
-          : { ...known, line: exports.dlist_fault_line() };
-      }
-      const yoursMade = exports.dlist_made();
-      const range = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
-      const sound = await this.outcome(exports, [...range(0, built[0]), ...range(built[1], soundMade)], 0,
-        soundMade - built[1]);
-      const yours = await this.outcome(exports, [...range(built[0], built[1]), ...range(soundMade, yoursMade)], 1,
-        yoursMade - soundMade);
-      results.push({ given, sound, yours, fault, differs: differences(sound, yours, fault) });
+      const ran = this.runCase(exports, operation, given, null);
+      const sound = await this.outcome(exports, ran.soundPlaces, 0, ran.soundMade);
+      const yours = await this.outcome(exports, ran.yoursPlaces, 1, ran.yoursMade);
+      results.push({ given, sound, yours, fault: ran.fault, differs: differences(sound, yours, ran.fault) });
     }
     return results;
+  }
+
+  /**
+   * Runs `operation` on the case `given` with each statement of the
+   * learner's a stop, `names` the locals the marks number: its stops, how it
+   * went wrong, if it did, and what it left.
+   * @param {Uint8Array} wasm
+   * @param {import("../write/operations.js").Operation} operation
+   * @param {{list: number[], value: number, position: number}} given
+   * @param {string[]} names
+   */
+  async trace(wasm, operation, given, names) {
+    const exports = await this.instantiate(wasm);
+    const ran = this.runCase(exports, operation, given, names);
+    const words = new Int32Array(exports.memory.buffer);
+    const ours = new Set(ran.yoursPlaces);
+    const stops = Array.from({ length: exports.dlist_stops() }, (_, i) => stopOf(words, exports.dlist_stop(i) >>> 2,
+      names, (place) => ours.has(place) || place >= ran.yoursFrom, (place) => exports.dlist_node(place) >>> 0));
+    const end = await this.outcome(exports, ran.yoursPlaces, 1, ran.yoursMade);
+    return { stops, fault: ran.fault, end };
+  }
+
+  // Builds both lists for the case `given` and calls the operation on each,
+  // the learner's traced with the locals `names` if they are given; where
+  // each list's nodes lie, how many each call made, and the learner's fault.
+  runCase(exports, operation, given, names) {
+    const call = exports[`dlist_${operation.name}`];
+    exports.dlist_reset();
+    const built = [];
+    for (const which of [0, 1]) {
+      for (const value of given.list) {
+        exports.dlist_append(which, value);
+      }
+      built.push(exports.dlist_made());
+    }
+    call(0, given.position, given.value);
+    const soundMade = exports.dlist_made();
+    exports.dlist_trace(names === null ? 0 : 1, names?.length ?? 0);
+    let fault = null;
+    try {
+      call(1, given.position, given.value);
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError)) {
+        throw error;
+      }
+      const known = faultOf(exports.dlist_fault());
+      fault = known === null
+        ? { name: "trap", says: `stopped: ${error.message}`, line: exports.dlist_line() }
+        : { ...known, line: exports.dlist_fault_line() };
+    }
+    const yoursMade = exports.dlist_made();
+    const range = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
+    return {
+      fault, soundMade: soundMade - built[1], yoursMade: yoursMade - soundMade, yoursFrom: soundMade,
+      soundPlaces: [...range(0, built[0]), ...range(built[1], soundMade)],
+      yoursPlaces: [...range(built[0], built[1]), ...range(soundMade, yoursMade)],
+    };
   }
 
   /** @returns {Promise<Outcome>} */

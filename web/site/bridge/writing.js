@@ -12,7 +12,8 @@ import { unitOf } from "../write/unit.js";
 /**
  * @typedef {{operation: string, code: string, compiled: boolean, ms: number,
  *   diagnostics: ReturnType<typeof diagnosticsOf>,
- *   results: import("./checker.js").CaseResult[], failing: number, passed: boolean}} Check
+ *   results: import("./checker.js").CaseResult[], failing: number, passed: boolean,
+ *   wasm: Uint8Array | null, locals: string[]}} Check
  */
 
 export class Writing {
@@ -88,6 +89,16 @@ export class Writing {
     return this.busy;
   }
 
+  // The stops of case `index` of the last check, each statement of the
+  // learner's a stop: {stops, fault, end} (checker.js).
+  trace(index) {
+    const last = this.last;
+    if (last === null || last.wasm === null || last.results[index] === undefined) {
+      return Promise.reject(new Error("there is no checked case to step through: compile and check first"));
+    }
+    return this.checker.trace(last.wasm, operationNamed(last.operation), last.results[index].given, last.locals);
+  }
+
   /** @returns {Promise<Check>} */
   async run() {
     const operation = this.operation;
@@ -102,7 +113,8 @@ export class Writing {
     }
     const failing = results.findIndex((result) => result.differs.length > 0);
     this.last = { operation: operation.name, code, compiled: compiled.wasm !== null, ms: compiled.ms, diagnostics,
-      results, failing, passed: compiled.wasm !== null && failing < 0 };
+      results, failing, passed: compiled.wasm !== null && failing < 0, wasm: compiled.wasm,
+      locals: marked.locals.map((local) => local.name) };
     this.tell("checked");
     return this.last;
   }

@@ -10,6 +10,10 @@ import { chainsOf } from "../models/practice.js";
 import { CompilerUnavailable } from "../bridge/compiler.js";
 import { OPERATIONS, callText } from "../write/operations.js";
 import { sourceOf } from "../shown_sources.js";
+import { narrationOf } from "../write/stops.js";
+
+// How long Play shows each stop, in milliseconds.
+const PLAY_EVERY = 900;
 
 // The editor's script, which sets window.dlistEditor (web/toolchain/editor.js).
 const EDITOR_SCRIPT = "write/editor.js";
@@ -59,6 +63,8 @@ export class WriteView {
     this.editor = null;      // The editor, once loaded.
     this.opening = null;     // The promise that the tab is ready.
     this.available = null;   // Whether the compiler started; null before it is known.
+    this.stepped = null;     // The case being stepped: {index, stops, at}, or null.
+    this.playing = null;     // Play's timer, while it plays.
   }
 
   open() {
@@ -74,6 +80,10 @@ export class WriteView {
     });
     reset.addEventListener("click", () => this.writing.reset());
     copyLink.addEventListener("click", () => this.copyLink());
+    const { back, step, play } = this.elements;
+    back.addEventListener("click", () => this.stopPlaying() || this.showStop(this.stepped.at - 1));
+    step.addEventListener("click", () => this.stopPlaying() || this.showStop(this.stepped.at + 1));
+    play.addEventListener("click", () => this.togglePlay());
     this.writing.listen((event) => this.render(event));
     this.render("changed");
   }
@@ -166,6 +176,73 @@ export class WriteView {
     }
   }
 
+  // Steps through case `index` of the last check: each statement of the
+  // learner's a stop, the line lit, the locals drawn as pointers.
+  async stepThrough(index) {
+    this.stopPlaying();
+    const traced = await this.writing.trace(index);
+    const textOf = (line) => this.writing.last.code.split("\n")[line - 1] ?? "";
+    const stops = traced.stops.map((stop, i, all) => ({ ...stop, says: narrationOf(all, i, textOf) }));
+    // The end: what the call left, or where it was stopped.
+    const last = traced.stops[traced.stops.length - 1];
+    const left = { line: traced.fault?.line ?? null, heap: traced.end.heap,
+      pointers: { ...(last?.pointers ?? {}), ...traced.end.heap.pointers } };
+    const changed = last === undefined ? "" : narrationOf([last, { ...left, line: 0 }], 1, () => "")
+      .replace(/ Line 0 is next: $/, "");
+    stops.push({ ...left, says: traced.fault === null ? `The call returns. ${changed}`
+      : `Line ${traced.fault.line} is stopped: it ${traced.fault.says}.` });
+    this.stepped = { index, stops, at: 0 };
+    this.elements.stepper.hidden = false;
+    this.showStop(0);
+  }
+
+  showStop(at) {
+    const stepped = this.stepped;
+    if (stepped === null) {
+      return;
+    }
+    stepped.at = Math.max(0, Math.min(at, stepped.stops.length - 1));
+    const stop = stepped.stops[stepped.at];
+    const { stepping, narration, back, step, drawingPane } = this.elements;
+    const given = this.writing.last.results[stepped.index].given;
+    stepping.textContent = `Stepping ${callText(this.writing.operation, given)}: stop ${stepped.at + 1} of ` +
+      `${stepped.stops.length}${stop.line === null ? "" : `, line ${stop.line}`}.`;
+    narration.textContent = stop.says;
+    /** @type {HTMLButtonElement} */ (back).disabled = stepped.at === 0;
+    /** @type {HTMLButtonElement} */ (step).disabled = stepped.at === stepped.stops.length - 1;
+    this.editor?.light(stop.line);
+    drawingPane.hidden = false;
+    this.pane.showStop({ pointers: stop.pointers, chains: chainsOf({ ...stop.heap, pointers: stop.pointers }),
+      changed: null, freed: null, dangling: [] }, false);
+  }
+
+  togglePlay() {
+    if (this.stopPlaying() || this.stepped === null) {
+      return;
+    }
+    this.elements.play.textContent = "Pause";
+    const atEnd = () => this.stepped === null || this.stepped.at >= this.stepped.stops.length - 1;
+    this.playing = setInterval(() => {
+      if (!atEnd()) {
+        this.showStop(this.stepped.at + 1);
+      }
+      if (atEnd()) {
+        this.stopPlaying();
+      }
+    }, PLAY_EVERY);
+  }
+
+  // Stops Play; whether it was playing.
+  stopPlaying() {
+    if (this.playing === null) {
+      return false;
+    }
+    clearInterval(this.playing);
+    this.playing = null;
+    this.elements.play.textContent = "Play";
+    return true;
+  }
+
   render(event) {
     const { operation, task, declarationsCode, verdict } = this.elements;
     const chosen = this.writing.operation;
@@ -180,11 +257,20 @@ export class WriteView {
       this.editor?.light(null);
       verdict.textContent = "";
       this.renderCases(null);
+      this.closeStepper();
     } else if (event === "checking") {
       verdict.textContent = "Compiling…";
     } else if (event === "checked") {
+      this.closeStepper();
       this.renderCheck(this.writing.last);
     }
+  }
+
+  closeStepper() {
+    this.stopPlaying();
+    this.stepped = null;
+    this.elements.stepper.hidden = true;
+    this.elements.drawingPane.hidden = true;
   }
 
   /** @param {import("../bridge/writing.js").Check} check */
@@ -224,8 +310,19 @@ export class WriteView {
     const operation = this.writing.operation;
     check.results.forEach((result, i) => {
       const row = document.createElement("li");
-      row.textContent = `${result.differs.length === 0 ? "✓" : "✗"} ${callText(operation, result.given)}`;
+      row.textContent = `${result.differs.length === 0 ? "✓" : "✗"} ${callText(operation, result.given)} `;
       row.className = result.differs.length === 0 ? "passed" : "failed";
+      const stepIt = document.createElement("button");
+      stepIt.type = "button";
+      stepIt.className = "write-step-case";
+      stepIt.textContent = "Step";
+      stepIt.setAttribute("aria-label", `Step through ${callText(operation, result.given)}`);
+      stepIt.addEventListener("click", () => {
+        this.stepThrough(i).catch((error) => {
+          this.elements.status.textContent = `The case could not be stepped: ${error.message}`;
+        });
+      });
+      row.append(stepIt);
       if (i === check.failing) {
         row.setAttribute("aria-current", "true");
       }

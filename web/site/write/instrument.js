@@ -8,6 +8,10 @@
 // before a column on its line is kept, so that a compiler's column can be
 // taken back to the learner's (columnOf).
 //
+// Each local Node* it sees declared is shown at the stops while it is in
+// scope: a Seen (checked.h) is declared right after it, numbered as
+// `locals` lists them.
+//
 // It reads the C++ only as far as statements go: tokens, brackets, and the
 // keywords that begin a compound statement. Code it cannot read (brackets
 // that do not match) is left as it is, unmarked, for the compiler to say
@@ -15,6 +19,8 @@
 
 // The function the marks call (harness.cpp's mine namespace has it).
 const MARK = "dlist_at";
+// What shows a local at the stops while it is in scope (checked.h).
+const seen = (index, name) => ` ::dlist_checked::Seen dlist_seen_${index}(${index}, &${name});`;
 
 /**
  * @typedef {{text: string, start: number, end: number, line: number}} Token
@@ -150,19 +156,40 @@ function instrument(source) {
     return end + 1;
   };
 
+  // The local pointer declared at `i` ("Node* name" or "Node* const name"),
+  // numbered and kept in `locals`; null if none is.
+  const declared = (i) => {
+    if (at(i) !== "Node" || at(i + 1) !== "*") {
+      return null;
+    }
+    const name = at(i + 2) === "const" ? at(i + 3) : at(i + 2);
+    if (name === undefined || !/^[A-Za-z_]\w*$/.test(name)) {
+      return null;
+    }
+    locals.push({ name, line: tokens[i].line });
+    return seen(locals.length - 1, name);
+  };
+
   // The body of a compound statement at `i`: a block, or a statement put
-  // in braces with its mark.
-  const body = (i, limit) => {
+  // in braces with its mark; `first`, if given, goes first in it.
+  const body = (i, limit, first = "") => {
     if (i >= limit) {
       throw new Unreadable();
     }
     if (at(i) === "{") {
+      if (first !== "") {
+        insert(tokens[i].end, first);
+      }
       return block(i);
     }
-    if (at(i) === ";") {
+    if (at(i) === ";" && first === "") {
       return i + 1;
     }
-    insert(tokens[i].start, "{ ");
+    insert(tokens[i].start, `{${first} `);
+    if (at(i) === ";") {
+      insert(tokens[i].end, " }");
+      return i + 1;
+    }
     const next = statement(i, limit);
     insert(tokens[next - 1].end, " }");
     return next;
@@ -232,7 +259,7 @@ function instrument(source) {
         if (second > 0) {
           counted(first + 1, second, token.line);
         }
-        return body(end + 1, limit);
+        return body(end + 1, limit, declared(i + 2) ?? "");
       }
       case "do": {
         mark(token);
@@ -246,12 +273,7 @@ function instrument(source) {
       }
       default: {
         mark(token);
-        if (token.text === "Node" && at(i + 1) === "*") {
-          const name = at(i + 2) === "const" ? at(i + 3) : at(i + 2);
-          if (name !== undefined && /^[A-Za-z_]\w*$/.test(name)) {
-            locals.push({ name, line: token.line });
-          }
-        }
+        const shown = declared(i);
         // To the semicolon that ends it, past any brackets.
         let j = i;
         while (j < limit && at(j) !== ";") {
@@ -259,6 +281,9 @@ function instrument(source) {
         }
         if (j >= limit) {
           throw new Unreadable();
+        }
+        if (shown !== null) {
+          insert(tokens[j].end, shown);
         }
         return j + 1;
       }
