@@ -8,7 +8,10 @@
 // time of one more pass and how much the page's memory has grown; and, in a
 // practice of addToTail on 1,000 nodes, a right move checked and a wrong
 // move run for real; and how much the page's memory has grown after long
-// mixed use of the bench. Each time is the median of several runs.
+// mixed use of the bench; and, where the site has its Write it yourself
+// part, the time from opening that tab to the compiler being ready, and the
+// time of a compile of one operation, the first and those after it. Each
+// time is the median of several runs.
 //
 // With --against OTHER_SITE it times instead the first prompt, the paste of
 // 1,000 numbers, a pass at 1,000 nodes after 2,000 passes and a stop in
@@ -27,7 +30,7 @@ const { chromium } = require("playwright-core");
 const { serve, launchOptions } = require("../web/tests/browser.js");
 
 const TARGETS = {
-  practiceMove: 100,
+  practiceMove: 100, compile: 3000,
   firstPrompt: 300, paste: 3000, drawing: 10, gzipped: 400 * 1024, longPaste: 10000, task: 100,
   historyGrowth: 50 * 1024 * 1024, benchGrowth: 20 * 1024 * 1024,
 };
@@ -70,11 +73,22 @@ async function drawingTime(page, length) {
   }, length).then(median);
 }
 
-function siteSize(folder) {
+// The size of the files in `folder`, raw and gzipped; with `deep`, of those
+// in its folders too (the site's own files are the top folder's: write/ is
+// the Write it yourself tab's part, loaded only when the tab opens).
+function siteSize(folder, deep = false) {
   let raw = 0;
   let gzipped = 0;
-  for (const name of fs.readdirSync(folder)) {
-    const data = fs.readFileSync(path.join(folder, name));
+  for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+    if (entry.isDirectory()) {
+      if (deep) {
+        const inner = siteSize(path.join(folder, entry.name), true);
+        raw += inner.raw;
+        gzipped += inner.gzipped;
+      }
+      continue;
+    }
+    const data = fs.readFileSync(path.join(folder, entry.name));
     raw += data.length;
     gzipped += zlib.gzipSync(data, { level: 9 }).length;
   }
@@ -352,6 +366,35 @@ function practiceMoveTimes(page, length) {
   }, length);
 }
 
+// The Write it yourself tab opened in a new page: the time from the click
+// to the compiler being ready, and the compile times of `compiles` compiles
+// of one operation, as the compiler's worker reports them.
+async function writeTimes(context, url, compiles) {
+  const { page } = await openPage(context, url);
+  const start = Date.now();
+  await page.locator("#tab-write").click();
+  await page.waitForFunction(() => window.dlist.write.available() !== null, null, { timeout: 600000 });
+  const ready = Date.now() - start;
+  if (!(await page.evaluate(() => window.dlist.write.available()))) {
+    throw new Error(`the compiler did not start: ${await page.locator("#write-status").textContent()}`);
+  }
+  const times = [];
+  for (let i = 0; i < compiles; ++i) {
+    times.push(await page.evaluate(async (n) => {
+      window.dlist.write.set("addToTail", `void List::addToTail(std::int32_t value)\n{\n    // ${n}\n` +
+        "    Node* const node = new Node{value, nullptr, tail};\n    if (tail == nullptr) head = node;\n" +
+        "    else tail->next = node;\n    tail = node;\n}\n");
+      const check = await window.dlist.write.check();
+      if (!check.passed) {
+        throw new Error("the benchmark's addToTail did not pass");
+      }
+      return check.ms;
+    }, i));
+  }
+  await page.close();
+  return { ready, first: times[0], later: times.slice(1) };
+}
+
 async function measure(site, runs, context, server) {
   const firstPrompt = [];
   const paste = [];
@@ -461,7 +504,19 @@ async function measure(site, runs, context, server) {
     await page.close();
   }
 
+  const writing = fs.existsSync(path.join(site, "write", "compiler.js"));
+  const writeReady = [];
+  const firstCompile = [];
+  const laterCompiles = [];
+  for (let run = 0; writing && run < Math.min(runs, 3); ++run) {
+    const times = await writeTimes(context, server.url, 6);
+    writeReady.push(times.ready);
+    firstCompile.push(times.first);
+    laterCompiles.push(...times.later);
+  }
+
   const size = siteSize(site);
+  const writeSize = writing ? siteSize(path.join(site, "write"), true) : null;
   const figures = [
     ["opening the page to the first prompt", firstPrompt, "ms", TARGETS.firstPrompt],
     ["pasting 1,000 numbers to the final drawing", paste, "ms", TARGETS.paste],
@@ -483,6 +538,11 @@ async function measure(site, runs, context, server) {
     ["a pass at 1,000 nodes, with 1,000 such passes in the history", historyPass, "ms", null],
     ["the page's memory after those 2,000 passes, over its memory at the start (its renderer's)", growth, "MB",
       TARGETS.historyGrowth / (1024 * 1024)],
+    ...(writing ? [
+      ["opening the Write it yourself tab to the compiler ready, served from this machine", writeReady, "ms", null],
+      ["its first compile of one operation (in the worker)", firstCompile, "ms", null],
+      ["a later compile of one operation", laterCompiles, "ms", TARGETS.compile],
+    ] : []),
   ];
   console.log(`Medians of ${runs} runs in headless Chromium, with the fastest and slowest run:\n`);
   console.log("| figure | median | runs | target |");
@@ -500,6 +560,10 @@ async function measure(site, runs, context, server) {
   console.log(`| the page's peak memory in that paste (its renderer's) | ${(peak / (1024 * 1024)).toFixed(0)} MB | | |`);
   console.log(`| the site, raw | ${(size.raw / 1024).toFixed(0)} KB | | |`);
   console.log(`| the site, gzipped | ${(size.gzipped / 1024).toFixed(0)} KB | | at most 400 KB |`);
+  if (writeSize !== null) {
+    console.log(`| the Write it yourself part (write/), raw | ${(writeSize.raw / 1048576).toFixed(1)} MB | | |`);
+    console.log(`| the Write it yourself part (write/), gzipped | ${(writeSize.gzipped / 1048576).toFixed(1)} MB | | |`);
+  }
   met &&= size.gzipped <= TARGETS.gzipped;
   console.log(`\nTargets: ${met ? "met" : "MISSED"}`);
   process.exitCode = met ? 0 : 1;
