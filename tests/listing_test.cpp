@@ -334,5 +334,33 @@ TEST(ListingFlushTest, FlushesAtTheEndOfEachValueLineOnly)
     EXPECT_EQ(buffer.flushes(), (std::vector<std::size_t>{firstLineEnd, text.size()}));
 }
 
+// The dialogue's heading before a listing goes to the stream in one piece
+// with the first line; alone, before an empty list's nothing; and with a
+// list too short to be kept, or one past what a listing may keep.
+TEST(ListingLeadTest, GoesOutInOnePieceWithTheFirstLine)
+{
+    const std::string lead = "\n\nThe list contents now: \n";
+    for (const std::size_t mostBytes : {Listing::unlimited, std::size_t{0}}) {
+        List list;
+        fill(list, {1, 22});
+        Listing listing(mostBytes);
+        RecordingBuffer buffer;
+        std::ostream out(&buffer);
+
+        listing.write(out, list.firstNode(), lead);
+
+        ASSERT_FALSE(buffer.pieces().empty());
+        EXPECT_EQ(buffer.pieces().front(), lead + std::string(Listing::headHeading) + "1, 22\n") << mostBytes;
+        EXPECT_EQ(buffer.text(),
+            lead + std::string(Listing::headHeading) + "1, 22\n" + std::string(Listing::tailHeading) + "22, 1\n");
+    }
+    RecordingBuffer buffer;
+    std::ostream out(&buffer);
+    Listing listing;
+    listing.write(out, nullptr, lead);
+    EXPECT_EQ(buffer.text(), lead);
+    EXPECT_EQ(buffer.flushes(), std::vector<std::size_t>{});
+}
+
 }  // namespace
 }  // namespace dlist::test

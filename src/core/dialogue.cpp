@@ -86,8 +86,7 @@ Reading Dialogue::pass()
         stopped_ = true;
         break;
     }
-    out_ << contentsHeading;
-    list_.print(out_);
+    list_.print(out_, contentsHeading);
     out_ << separator;
     return reading;
 }

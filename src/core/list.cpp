@@ -113,9 +113,9 @@ void List::deleteFromTail() noexcept
     DLIST_STEP(deleteFromTailReturns, nextToLast);
 }
 
-void List::print(std::ostream& out) const
+void List::print(std::ostream& out, std::string_view lead) const
 {
-    listing_.write(out, head);
+    listing_.write(out, head, lead);
 }
 
 }  // namespace dlist

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "listing.h"
 #include "node.h"
@@ -47,8 +48,10 @@ public:
     // Writes the two-way listing to `out`: the values read forwards from the
     // head, then backwards from the last node, each line ended and flushed.
     // An empty list writes nothing at all. Changes nothing in the list; it
-    // keeps the text it wrote, for the next listing.
-    void print(std::ostream& out) const;
+    // keeps the text it wrote, for the next listing. `lead`, the heading the
+    // dialogue writes before it, goes out first, with the first line (see
+    // Listing::write).
+    void print(std::ostream& out, std::string_view lead = {}) const;
 
     // The first node, or null when the list is empty.
     [[nodiscard]] const Node* firstNode() const noexcept { return head; }

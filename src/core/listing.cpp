@@ -187,11 +187,11 @@ public:
         pos_ = begin_;
     }
 
-    // Appends a heading. Headings come before lines only, when the room
-    // holds nothing yet.
+    // Appends a heading, or the lead before the first. Headings come before
+    // a line's values only, and fit in the room with the line that follows.
     void heading(std::string_view text) noexcept
     {
-        assert(pos_ == begin_ && static_cast<std::ptrdiff_t>(text.size()) < end_ - begin_);
+        assert(static_cast<std::ptrdiff_t>(text.size()) < end_ - pos_ - maxItemLength);
         pos_ = std::copy(text.begin(), text.end(), pos_);
     }
 
@@ -296,13 +296,18 @@ void writeByWalking(std::ostream& out, const Node* head)
     out << node->value << '\n' << std::flush;
 }
 
-void Listing::write(std::ostream& out, const Node* head)
+void Listing::write(std::ostream& out, const Node* head, std::string_view lead)
 {
+    if (head == nullptr || lead.size() > mostLead) {
+        out << lead;
+        lead = {};
+    }
     if (head == nullptr) {
         return;
     }
     // Asking costs a call to the front end: once a listing, not once a value.
     if (steps::stopping(kinds::listingForwardStart)) {
+        out << lead;
         writeByWalking(out, head);
         return;
     }
@@ -312,6 +317,7 @@ void Listing::write(std::ostream& out, const Node* head)
     std::size_t places = 0;
     {
         Writer writer(out, *this);
+        writer.heading(lead);
         writer.heading(headHeading);
         const Node* const last = writer.line<&Node::next, 1>(head, place);
         places = place + 1;

@@ -63,8 +63,8 @@ public:
     Listing(Listing&&) = delete;
     Listing& operator=(Listing&&) = delete;
 
-    // Writes the two-way listing of the list whose first node is `head` to
-    // `out`: a heading and the values read forwards by the next links, then
+    // Writes `lead` and then the two-way listing of the list whose first
+    // node is `head` to `out`: a heading and the values read forwards by the next links, then
     // a heading and the values read back from the last node by the prev
     // links, each line ended and flushed. Writes nothing at all for an empty
     // list (`head` null). Makes no stream call per value. After the listing
@@ -73,7 +73,13 @@ public:
     // Where a front end stops at the listing's marks (steps.h), the listing
     // walks the list in plain code instead, for it to show, and writes the
     // same bytes.
-    void write(std::ostream& out, const Node* head);
+    //
+    // `lead` (the dialogue's heading before the listing) goes to the stream
+    // in one piece with the first line: one write call rather than a
+    // gathered one of two pieces, which a pipe takes a microsecond longer to
+    // take in, at every pass (docs/performance.md). For an empty list it is
+    // written alone.
+    void write(std::ostream& out, const Node* head, std::string_view lead = {});
 
     // The bytes kept now: the block's size, or 0.
     [[nodiscard]] std::size_t keptBytes() const noexcept { return blockSize_; }
@@ -121,6 +127,10 @@ private:
     // room for a line of as many values, if the limit and memory allow;
     // otherwise keeps nothing.
     void reserve(std::size_t places) noexcept;
+
+    // A lead longer than this goes to the stream on its own: the room for a
+    // line has this much to spare.
+    static constexpr std::size_t mostLead = 256;
 
     class Writer;  // Gathers a listing's lines; see listing.cpp.
 

@@ -18,11 +18,15 @@ public:
     // The length of text() at each flush, in order.
     [[nodiscard]] const std::vector<std::size_t>& flushes() const noexcept { return flushes_; }
 
+    // Each text handed over in one piece (a character at a time is a piece each).
+    [[nodiscard]] const std::vector<std::string>& pieces() const noexcept { return pieces_; }
+
 protected:
     int_type overflow(int_type c) override
     {
         if (!traits_type::eq_int_type(c, traits_type::eof())) {
             text_.push_back(traits_type::to_char_type(c));
+            pieces_.emplace_back(1, traits_type::to_char_type(c));
         }
         return traits_type::not_eof(c);
     }
@@ -30,6 +34,7 @@ protected:
     std::streamsize xsputn(const char_type* s, std::streamsize count) override
     {
         text_.append(s, static_cast<std::size_t>(count));
+        pieces_.emplace_back(s, static_cast<std::size_t>(count));
         return count;
     }
 
@@ -42,6 +47,7 @@ protected:
 private:
     std::string text_;                  // Everything written.
     std::vector<std::size_t> flushes_;  // Where each flush happened.
+    std::vector<std::string> pieces_;   // Each text as it was handed over.
 };
 
 }  // namespace dlist::test
