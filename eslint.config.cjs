@@ -26,7 +26,7 @@ module.exports = [
   },
   {
     files: ["web/site/**/*.js"],
-    languageOptions: { sourceType: "module", globals: globals.browser },
+    languageOptions: { sourceType: "module", globals: { ...globals.browser, DLIST_WRITE_PART: "readonly" } },
   },
   {
     files: ["web/site/start.js"],

@@ -113,9 +113,9 @@ void List::deleteFromTail() noexcept
     DLIST_STEP(deleteFromTailReturns, nextToLast);
 }
 
-void List::print(std::ostream& out, std::string_view lead) const
+void List::print(std::ostream& out) const
 {
-    listing_.write(out, head, lead);
+    listing_.write(out, head);
 }
 
 }  // namespace dlist

@@ -48,10 +48,12 @@ public:
     // Writes the two-way listing to `out`: the values read forwards from the
     // head, then backwards from the last node, each line ended and flushed.
     // An empty list writes nothing at all. Changes nothing in the list; it
-    // keeps the text it wrote, for the next listing. `lead`, the heading the
-    // dialogue writes before it, goes out first, with the first line (see
-    // Listing::write).
-    void print(std::ostream& out, std::string_view lead = {}) const;
+    // keeps the text it wrote, for the next listing.
+    void print(std::ostream& out) const;
+
+    // The same, after `lead`, the heading the dialogue writes before it,
+    // which goes out with the first line (see Listing::write).
+    void print(std::ostream& out, std::string_view lead) const { listing_.write(out, head, lead); }
 
     // The first node, or null when the list is empty.
     [[nodiscard]] const Node* firstNode() const noexcept { return head; }

@@ -16,6 +16,8 @@ declare module "*.css" {
 }
 
 declare function createDlist(options: object): Promise<any>;
+// Whether the site has the Write it yourself tab's part (web/bundle.js).
+declare const DLIST_WRITE_PART: boolean;
 declare const Terminal: any;
 declare const FitAddon: any;
 interface Window {

@@ -214,9 +214,11 @@ test("each typical wrong solution is caught by its case, at its line, and the pa
       assert.equal(lit.trim(), wrong.code.split("\n")[wrong.line - 1].trim(), wrong.name);
     }
     if (wrong.name === "a walk one node too far") {
-      await page.setViewportSize({ width: 1280, height: 720 });
-      await page.locator("#write-failing").scrollIntoViewIfNeeded();
-      await page.screenshot({ path: path.join(SHOTS, "write-memory-error-1280.png") });
+      for (const [width, height] of [[390, 844], [1280, 720]]) {
+        await page.setViewportSize({ width, height });
+        await page.locator("#write-failing").scrollIntoViewIfNeeded();
+        await page.screenshot({ path: path.join(SHOTS, `write-memory-error-${width}.png`) });
+      }
     }
     if (wrong.name === "a forgotten prev") {
       await page.setViewportSize({ width: 390, height: 844 });
@@ -315,6 +317,9 @@ test("a compile error, typed with real keys, is marked at its line in the compil
   assert.match(await page.locator("#write-verdict").textContent(), /^It does not compile: line 3: expected ';'/);
   await page.locator("#write-editor .cm-lintRange-error").first().waitFor();
   await page.screenshot({ path: path.join(SHOTS, "write-editor-1280.png") });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.locator("#write-editor").scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(SHOTS, "write-editor-390.png") });
   assert.deepEqual(page.messages, []);
   await page.close();
 });

@@ -20,11 +20,6 @@ struct char_traits;
 template <class Char, class Traits>
 class basic_ostream;
 using ostream = basic_ostream<char, char_traits<char>>;
-// The lead print() takes, which this print() writes nowhere.
-class string_view {
-public:
-    constexpr string_view() noexcept = default;
-};
 }  // namespace std
 
 namespace dlist_checked {
@@ -46,7 +41,7 @@ public:
     void addToTail(std::int32_t value);
     void deleteFromHead() noexcept;
     void deleteFromTail() noexcept;
-    void print(std::ostream& out, std::string_view lead = {}) const;
+    void print(std::ostream& out) const;
 
     // Makes a new node holding `value` the one after `node`, a node of the list.
     void insertAfter(Node* node, std::int32_t value);

@@ -101,6 +101,9 @@ export class WriteView {
     const bar = /** @type {HTMLProgressElement} */ (progress);
     status.textContent = "Loading the editor…";
     try {
+      if (!DLIST_WRITE_PART) {
+        throw new Error("no write/ part");
+      }
       await loadScript(EDITOR_SCRIPT);
     } catch {
       status.textContent = "This copy of the page was built without the Write it yourself part (its editor and " +
