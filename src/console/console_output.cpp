@@ -68,6 +68,9 @@ ConsoleOutput::int_type ConsoleOutput::overflow(int_type c)
 
 std::streamsize ConsoleOutput::xsputn(const char_type* text, std::streamsize count)
 {
+    if (count <= 0) {
+        return 0;  // An empty text may come with no pointer at all.
+    }
     const auto size = static_cast<std::size_t>(count);
     if (size < directFrom && size <= static_cast<std::size_t>(epptr() - pptr())) {
         std::memcpy(pptr(), text, size);

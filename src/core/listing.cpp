@@ -191,6 +191,9 @@ public:
     // a line's values only, and fit in the room with the line that follows.
     void heading(std::string_view text) noexcept
     {
+        if (text.empty()) {
+            return;  // An empty text may come with no pointer at all.
+        }
         assert(static_cast<std::ptrdiff_t>(text.size()) < end_ - pos_ - maxItemLength);
         pos_ = std::copy(text.begin(), text.end(), pos_);
     }
@@ -298,16 +301,19 @@ void writeByWalking(std::ostream& out, const Node* head)
 
 void Listing::write(std::ostream& out, const Node* head, std::string_view lead)
 {
-    if (head == nullptr || lead.size() > mostLead) {
-        out << lead;
-        lead = {};
-    }
     if (head == nullptr) {
+        if (!lead.empty()) {
+            out << lead;
+        }
         return;
     }
     // Asking costs a call to the front end: once a listing, not once a value.
-    if (steps::stopping(kinds::listingForwardStart)) {
+    const bool walking = steps::stopping(kinds::listingForwardStart);
+    if ((walking || lead.size() > mostLead) && !lead.empty()) {
         out << lead;
+        lead = {};
+    }
+    if (walking) {
         writeByWalking(out, head);
         return;
     }

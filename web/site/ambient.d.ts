@@ -25,5 +25,7 @@ interface Window {
   dlistWasmBase64: string;
   dlist: object;
   // The Write it yourself tab's editor (web/toolchain/editor.js), once loaded.
-  dlistEditor: { create(parent: HTMLElement, text: string, changed: () => void, label: string): any };
+  dlistEditor: {
+    create(parent: HTMLElement, text: string, changed: () => void, label: string, submit: () => void): any;
+  };
 }

@@ -307,8 +307,10 @@ test("a compile error, typed with real keys, is marked at its line in the compil
     await page.keyboard.press("Delete");
   }
   assert.equal((await page.evaluate(() => window.dlist.write.code())).replace(/^\s+/gm, ""), `${lines.join("\n")}`);
+  const typed = await page.evaluate(() => window.dlist.write.code());
   await page.keyboard.press("Control+Enter");
   await page.waitForFunction(() => window.dlist.write.last() !== null);
+  assert.equal(await page.evaluate(() => window.dlist.write.code()), typed, "Ctrl+Enter checks, and adds no line");
   const last = await page.evaluate(() => window.dlist.write.last());
   assert.equal(last.compiled, false);
   const error = last.diagnostics.find((diagnostic) => diagnostic.severity === "error");

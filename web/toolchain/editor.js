@@ -6,8 +6,8 @@
 import { EditorView, basicSetup } from "codemirror";
 import { cpp } from "@codemirror/lang-cpp";
 import { setDiagnostics } from "@codemirror/lint";
-import { StateEffect, StateField } from "@codemirror/state";
-import { Decoration } from "@codemirror/view";
+import { Prec, StateEffect, StateField } from "@codemirror/state";
+import { Decoration, keymap } from "@codemirror/view";
 
 const light = StateEffect.define();
 const lit = Decoration.line({ class: "write-lit" });
@@ -27,12 +27,15 @@ const litLine = StateField.define({
   provide: (field) => EditorView.decorations.from(field),
 });
 
-// An editor in `parent` holding `text`; `changed` is called after each edit.
-function create(parent, text, changed, label) {
+// An editor in `parent` holding `text`; `changed` is called after each
+// edit, and `submit` on Ctrl+Enter (Cmd+Enter on a Mac), before the editor's
+// own use of the key.
+function create(parent, text, changed, label, submit) {
   const view = new EditorView({
     doc: text,
     parent,
     extensions: [
+      Prec.highest(keymap.of([{ key: "Mod-Enter", run: () => { submit(); return true; } }])),
       basicSetup, cpp(), litLine,
       EditorView.contentAttributes.of({ "aria-label": label }),
       EditorView.updateListener.of((update) => {

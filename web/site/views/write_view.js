@@ -112,7 +112,7 @@ export class WriteView {
       return false;
     }
     this.editor = window.dlistEditor.create(editor, this.writing.code, () => this.writing.edited(this.editor.text),
-      "The code of the operation you write");
+      "The code of the operation you write", () => this.check().catch(() => {}));
     status.textContent = "Loading the compiler (about 100 MB, once)…";
     bar.hidden = false;
     try {
@@ -133,12 +133,6 @@ export class WriteView {
     bar.hidden = true;
     this.available = true;
     status.textContent = "The compiler is ready: write the operation, then Compile and check (Ctrl+Enter).";
-    this.elements.editor.addEventListener("keydown", (event) => {
-      if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
-        event.preventDefault();
-        this.check().catch(() => {});
-      }
-    });
     return true;
   }
 
