@@ -9,4 +9,5 @@ const path = require("node:path");
 
 const [output, ...files] = process.argv.slice(2);
 const sources = Object.fromEntries(files.map((file) => [path.basename(file), fs.readFileSync(file, "utf8")]));
+fs.mkdirSync(path.dirname(output), { recursive: true });
 fs.writeFileSync(output, `// Made by web/toolchain/make_cpp.js: the C++ the compiler worker compiles with.\nexport default ${JSON.stringify(sources)};\n`);
