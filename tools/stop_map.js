@@ -11,11 +11,12 @@
 // as the program gives it (list.cpp), and the line it begins on.
 //
 // --js writes a module whose export `sources` holds, by PATH, {name, lines,
-// marks}: lines, the lines shown ({number, text}: the marks and the lint
+// marks, kinds}: lines, the lines shown ({number, text}: the marks and the lint
 // directives left out, the rest as written, numbered as in the file), and
 // marks, by a mark's line, the line of its statement: the next line shown
 // that holds code or, for a mark at the end of a loop's body, the loop's
-// head, whose test runs again. --cxx writes the same marks as a table for
+// head, whose test runs again; kinds, by a mark's line, the kind it names.
+// --cxx writes the same marks as a table for
 // C++: {file, mark, line, statement}.
 "use strict";
 
@@ -48,10 +49,16 @@ function loopOf(lines) {
   return undefined;
 }
 
-// The source `text` as shown, and its marks: {lines, marks}.
+// The kind a mark's first line names (DLIST_STEP(walkHop, ...)).
+const KIND = /DLIST_(?:STEP|STOP)(?:_[A-Z]+)?\(\s*(?:kinds::)?(\w+)/;
+
+// The source `text` as shown, its marks (each mark's line to the line of
+// the statement it stops before) and the kind each mark names: {lines,
+// marks, kinds}.
 function mapSource(text) {
   const lines = [];
   const marks = {};
+  const kinds = {};
   let pending = [];
   let inMark = false;
   text.split("\n").forEach((line, i) => {
@@ -59,6 +66,7 @@ function mapSource(text) {
     if (inMark || MARK.test(line)) {
       if (!inMark) {
         pending.push(number);
+        kinds[number] = KIND.exec(line)?.[1] ?? "";
       }
       inMark = !MARK_END.test(line);
       return;
@@ -80,7 +88,7 @@ function mapSource(text) {
   if (pending.length > 0) {
     throw new Error(`the mark on line ${pending[0]} stands before no statement`);
   }
-  return { lines, marks };
+  return { lines, marks, kinds };
 }
 
 const cxxString = (text) => JSON.stringify(text);

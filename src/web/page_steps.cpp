@@ -196,3 +196,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dlist_set_stepping(int on)
     dlist::web::stepping = on != 0;
     dlist::web::registerHook();
 }
+
+// Hands the page every kind of mark, as a mark hands it its own (the page
+// keeps them in Module.kinds), asking nothing that stops: what the Write it
+// yourself tab tells a learner's statement with, where it is one of the
+// list's own.
+extern "C" EMSCRIPTEN_KEEPALIVE void dlist_read_kinds()
+{
+    for (const dlist::steps::Kind* kind : dlist::steps::kinds::all) {
+        static_cast<void>(pageStopsAt(kind, askWould, dlist::steps::doesNames.data()));
+    }
+}

@@ -9,12 +9,12 @@ import { sources } from "dlist-sources";
 const SOURCE_NAMED = new Map(Object.entries(sources).map(([path, source]) => [source.name, path]));
 export const fileOf = (record) => SOURCE_NAMED.get(record.file);
 
-// Each source as step mode shows it, by its name: {lines, marks, textOf}.
+// Each source as step mode shows it, by its name: {lines, marks, kinds, textOf}.
 const shownSources = new Map();
 export function sourceOf(file) {
   if (!shownSources.has(file)) {
-    const { lines, marks } = sources[file];
-    shownSources.set(file, { lines, marks, textOf: new Map(lines.map((line) => [line.number, line.text])) });
+    const { lines, marks, kinds } = sources[file];
+    shownSources.set(file, { lines, marks, kinds, textOf: new Map(lines.map((line) => [line.number, line.text])) });
   }
   return shownSources.get(file);
 }

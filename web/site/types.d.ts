@@ -78,4 +78,5 @@ export interface ShownSource {
   name: string;
   lines: { number: number; text: string }[];
   marks: Record<string, number>;
+  kinds: Record<string, string>;  // The kind each mark names, by its line.
 }

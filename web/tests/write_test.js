@@ -260,7 +260,8 @@ test("a case stepped: each statement a stop, its line lit, the locals drawn, Bac
   assert.match(seen[0].says, /^The call begins\. Line 3 is next: Node\* const node = new Node/);
   assert.equal(seen[0].last, 0, "last is not drawn before it is declared");
   // Through the walk: last declared, then moved on to the second node and off the end.
-  assert.ok(seen.some(({ says }) => /^last is declared, pointing to 7 \(0x[0-9a-f]+\)\./.test(says)));
+  // The list's own statement, told as its kind says; the learner's own, by what it changed.
+  assert.ok(seen.some(({ says }) => /^The walk starts at head: last points at 7 \(0x[0-9a-f]+\)\./.test(says)));
   assert.ok(seen.some(({ says }) => /^last now points to 8 \(0x[0-9a-f]+\)\./.test(says)));
   assert.ok(seen.some(({ says }) => /^last now points to null\./.test(says)));
   assert.ok(seen.some(({ last }) => last === 1), "last drawn as a pointer");

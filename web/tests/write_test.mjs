@@ -9,7 +9,8 @@ import { columnOf, instrument } from "../site/write/instrument.js";
 import { diagnosticsOf } from "../site/write/diagnostics.js";
 import { FAULTS } from "../site/write/faults.js";
 import { LISTS, OPERATIONS, casesOf, callText, operationNamed } from "../site/write/operations.js";
-import { changes, narrationOf, stopOf } from "../site/write/stops.js";
+import { changes, narrationOf, statementKinds, stopOf } from "../site/write/stops.js";
+import { kinds } from "./generated.mjs";
 
 // A function around `body`, as the editor holds one.
 const wrapped = (body) => `void List::reverse() noexcept\n{\n${body}\n}\n`;
@@ -160,4 +161,28 @@ test("a traced stop is read from its record, and each is told by what changed in
   assert.equal(narrationOf([before, cases[0].after], 1, text),
     "last is declared, pointing to 7 (0x10). Line 4 is next: last = last->next;");
   assert.equal(narrationOf([before, before], 1, () => "x"), "Nothing in memory changes. Line 3 is next: x");
+});
+
+test("a statement of the list's own is told as its kind of mark says; any other by what it changed", () => {
+  // As the build shows list.cpp: its marks, the statement each stops before, the kind each names.
+  const source = {
+    name: "list.cpp",
+    lines: [{ number: 3, text: "    Node* last = head;" }, { number: 5, text: "    while (last->next != nullptr) {" },
+      { number: 7, text: "        last = last->next;" }, { number: 9, text: "    }" }],
+    marks: { 2: 3, 4: 5, 6: 7, 8: 5 },
+    kinds: { 2: "walkStart", 4: "walkTest", 6: "walkHop", 8: "walkTest" },
+  };
+  const found = statementKinds(source, Object.values(kinds));
+  assert.deepEqual([...found.keys()], ["Node* last = head;", "while (last->next != nullptr)", "last = last->next;"]);
+  assert.equal(found.get("last = last->next;").name, "walkHop");
+  const node = (address, value, next, prev) => [address, { address, value, next, prev, freed: false }];
+  const nodes = new Map([node(16, 7, 28, null), node(28, 8, null, 16)]);
+  const at = (line, pointers) => ({ line, pointers, heap: { nodes, pointers: { head: 16, tail: 28 } } });
+  const stops = [at(7, { head: 16, tail: 28, last: 16 }), at(5, { head: 16, tail: 28, last: 28 })];
+  const text = (line) => ({ 5: "    while (last->next != nullptr) {", 7: "    last = last->next;" })[line];
+  const hop = narrationOf(stops, 1, text, found);
+  assert.match(hop, /^last moves to the next node: 8 \(0x1c\)\. Line 5 is next: while \(last->next != nullptr\) \{$/);
+  // The same statement, differently written, is told by what it changed.
+  assert.match(narrationOf(stops, 1, (line) => (line === 7 ? "last=last->next;" : "x"), found),
+    /^last now points to 8 \(0x1c\)\. Line 5 is next: x$/);
 });

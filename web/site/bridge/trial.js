@@ -66,6 +66,13 @@ export class Trial {
     }
   }
 
+  // Every kind of mark, as steps.h declares it, read from the instance.
+  async kinds() {
+    const module = await this.module();
+    module._dlist_read_kinds();
+    return [...module.kinds.values()];
+  }
+
   // Lets the instance go.
   close() {
     this.run?.replace();

@@ -89,6 +89,11 @@ export class Writing {
     return this.busy;
   }
 
+  // Every kind of mark, as steps.h declares it (trial.js).
+  kinds() {
+    return this.checker.trial.kinds();
+  }
+
   // The stops of case `index` of the last check, each statement of the
   // learner's a stop: {stops, fault, end} (checker.js).
   trace(index) {

@@ -10,7 +10,7 @@ import { chainsOf } from "../models/practice.js";
 import { CompilerUnavailable } from "../bridge/compiler.js";
 import { OPERATIONS, callText } from "../write/operations.js";
 import { sourceOf } from "../shown_sources.js";
-import { narrationOf } from "../write/stops.js";
+import { narrationOf, statementKinds } from "../write/stops.js";
 
 // How long Play shows each stop, in milliseconds.
 const PLAY_EVERY = 900;
@@ -65,6 +65,7 @@ export class WriteView {
     this.available = null;   // Whether the compiler started; null before it is known.
     this.stepped = null;     // The case being stepped: {index, stops, at}, or null.
     this.playing = null;     // Play's timer, while it plays.
+    this.kinds = null;       // The list's own statements' kinds, by their text, once asked for.
   }
 
   open() {
@@ -179,7 +180,8 @@ export class WriteView {
     this.stopPlaying();
     const traced = await this.writing.trace(index);
     const textOf = (line) => this.writing.last.code.split("\n")[line - 1] ?? "";
-    const stops = traced.stops.map((stop, i, all) => ({ ...stop, says: narrationOf(all, i, textOf) }));
+    this.kinds ??= statementKinds(sourceOf("src/core/list.cpp"), await this.writing.kinds());
+    const stops = traced.stops.map((stop, i, all) => ({ ...stop, says: narrationOf(all, i, textOf, this.kinds) }));
     // The end: what the call left, or where it was stopped.
     const last = traced.stops[traced.stops.length - 1];
     const left = { line: traced.fault?.line ?? null, heap: traced.end.heap,

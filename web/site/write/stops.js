@@ -1,8 +1,11 @@
 // The stops of a traced call of the learner's operation, as harness.cpp
 // records them (one before each statement the marks number), read into
-// heaps, and each told in one sentence: what the statement before changed
-// in memory, found by comparing the two stops, and the line about to run.
-// No page state.
+// heaps, and each told in one sentence: what the statement before did, and
+// the line about to run. A statement that is one of the list's own, word
+// for word, is told as its kind of mark says (steps.h, as step mode tells
+// it); any other by what it changed in memory, found by comparing the two
+// stops. No page state.
+import { fill, follow } from "../models/narration.js";
 import { hex, nodeName } from "../models/words.js";
 
 /**
@@ -74,14 +77,60 @@ function changes(before, after) {
 // the code's (last is declared...), which keeps its case.
 const capital = (text) => (/^(a|the|node|nothing) /.test(text) ? text.charAt(0).toUpperCase() + text.slice(1) : text);
 
+// A line's statement, as the kinds are found by: trimmed, without a brace
+// that opens a block at its end.
+const statementText = (line) => line.trim().replace(/\s*\{$/, "");
+
+// The kinds of the list's own statements, by their text (trimmed): from
+// the source step mode shows (the build's {lines, marks, kinds}: the kind
+// each mark names, and the statement it stops before) and `kinds` as
+// steps.h declares them. A statement the list has twice keeps the first
+// one's kind. A brace that opens a block at the end is no part of the text.
+/**
+ * @param {import("../types").ShownSource} source
+ * @param {import("../types").Kind[]} kinds
+ * @returns {Map<string, import("../types").Kind>}
+ */
+function statementKinds(source, kinds) {
+  const named = new Map(kinds.map((kind) => [kind.name, kind]));
+  const textOf = new Map(source.lines.map((line) => [line.number, line.text]));
+  const found = new Map();
+  for (const [mark, statement] of Object.entries(source.marks)) {
+    const kind = named.get(source.kinds[mark] ?? "");
+    const text = statementText(textOf.get(statement) ?? "");
+    if (kind !== undefined && text !== "" && text !== "}" && kind.says !== "" && !found.has(text)) {
+      found.set(text, kind);
+    }
+  }
+  return found;
+}
+
+// What the statement run from `before` to `after` did, as its kind says.
+/** @param {import("../types").Kind} kind @param {Stop} before @param {Stop} after */
+function toldByKind(kind, before, after) {
+  const read = follow(kind.reads, before.pointers, before.heap.nodes);
+  const freed = [...after.heap.nodes.values()].find((node) => node.freed && !before.heap.nodes.get(node.address)?.freed);
+  const template = read === null && kind.saysIfNull !== "" ? kind.saysIfNull : kind.says;
+  return fill(template, { pointers: after.pointers, nodes: after.heap.nodes, freed: freed?.address ?? null });
+}
+
 // The sentence of stop `index` of `stops`, with `textOf(line)` the
-// learner's line.
-/** @param {Stop[]} stops @param {number} index @param {(line: number) => string} textOf */
-function narrationOf(stops, index, textOf) {
+// learner's line and `kinds` the list's own statements' kinds by their
+// text (statementKinds()).
+/**
+ * @param {Stop[]} stops @param {number} index @param {(line: number) => string} textOf
+ * @param {Map<string, import("../types").Kind>} [kinds]
+ */
+function narrationOf(stops, index, textOf, kinds = new Map()) {
   const stop = stops[index];
-  const before = index === 0 ? "The call begins."
-    : `${capital(changes(stops[index - 1], stop).join("; ") || "nothing in memory changes")}.`;
+  let before = "The call begins.";
+  if (index > 0) {
+    const kind = kinds.get(statementText(textOf(stops[index - 1].line)));
+    before = kind === undefined
+      ? `${capital(changes(stops[index - 1], stop).join("; ") || "nothing in memory changes")}.`
+      : toldByKind(kind, stops[index - 1], stop);
+  }
   return `${before} Line ${stop.line} is next: ${textOf(stop.line).trim()}`;
 }
 
-export { stopOf, changes, narrationOf };
+export { stopOf, changes, narrationOf, statementKinds };
