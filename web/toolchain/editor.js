@@ -37,6 +37,8 @@ function create(parent, text, changed, label, submit) {
     extensions: [
       Prec.highest(keymap.of([{ key: "Mod-Enter", run: () => { submit(); return true; } }])),
       basicSetup, cpp(), litLine,
+      // On a phone's narrow screen a long line wraps rather than hides its end.
+      EditorView.lineWrapping,
       EditorView.contentAttributes.of({ "aria-label": label }),
       EditorView.updateListener.of((update) => {
         if (update.docChanged) {
