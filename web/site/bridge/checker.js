@@ -7,6 +7,7 @@
 // do and the line it was at are read from the module, and the next case
 // runs on lists made afresh.
 import { faultOf } from "../write/faults.js";
+import { forwardFromHead } from "../models/practice.js";
 import { stopOf } from "../write/stops.js";
 
 // The byte offsets of a node's value, next and prev (checked.h).
@@ -38,15 +39,9 @@ function whereOf(heap, pointer) {
   if (node.freed) {
     return "a deleted node";
   }
-  let place = 0;
-  const seen = new Set();
-  for (let at = heap.pointers.head; at !== null && !seen.has(at); place += 1) {
-    if (at === pointer) {
-      return `node ${place + 1} (${node.value})`;
-    }
-    seen.add(at);
-    const next = heap.nodes.get(at);
-    at = next === undefined || next.freed ? null : next.next;
+  const place = [...forwardFromHead(heap)].indexOf(pointer);
+  if (place >= 0) {
+    return `node ${place + 1} (${node.value})`;
   }
   return `a node off the list (${node.value})`;
 }
