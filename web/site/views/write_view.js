@@ -10,7 +10,7 @@ import { chainsOf } from "../models/practice.js";
 import { CompilerUnavailable } from "../bridge/compiler.js";
 import { OPERATIONS, callText } from "../write/operations.js";
 import { sourceOf } from "../shown_sources.js";
-import { narrationOf, statementKinds } from "../write/stops.js";
+import { narrationOf, statementKinds, toldBetween } from "../write/stops.js";
 
 // How long Play shows each stop, in milliseconds.
 const PLAY_EVERY = 900;
@@ -186,8 +186,8 @@ export class WriteView {
     const last = traced.stops[traced.stops.length - 1];
     const left = { line: traced.fault?.line ?? null, heap: traced.end.heap,
       pointers: { ...(last?.pointers ?? {}), ...traced.end.heap.pointers } };
-    const changed = last === undefined ? "" : narrationOf([last, { ...left, line: 0 }], 1, () => "")
-      .replace(/ Line 0 is next: $/, "");
+    // What the last statement did, by what it changed: the call left it so.
+    const changed = last === undefined ? "" : toldBetween(last, left, textOf);
     stops.push({ ...left, says: traced.fault === null ? `The call returns. ${changed}`
       : `Line ${traced.fault.line} is stopped: it ${traced.fault.says}.` });
     this.stepped = { index, stops, at: 0 };

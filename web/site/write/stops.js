@@ -123,14 +123,21 @@ function toldByKind(kind, before, after) {
  */
 function narrationOf(stops, index, textOf, kinds = new Map()) {
   const stop = stops[index];
-  let before = "The call begins.";
-  if (index > 0) {
-    const kind = kinds.get(statementText(textOf(stops[index - 1].line)));
-    before = kind === undefined
-      ? `${capital(changes(stops[index - 1], stop).join("; ") || "nothing in memory changes")}.`
-      : toldByKind(kind, stops[index - 1], stop);
-  }
+  const before = index === 0 ? "The call begins." : toldBetween(stops[index - 1], stop, textOf, kinds);
   return `${before} Line ${stop.line} is next: ${textOf(stop.line).trim()}`;
 }
 
-export { stopOf, changes, narrationOf, statementKinds };
+// What the statement at `before`'s line did, found at `after`: as its kind
+// says, where `kinds` has it (narrationOf()), or by what it changed.
+/**
+ * @param {Stop} before @param {Stop} after @param {(line: number) => string} textOf
+ * @param {Map<string, import("../types").Kind>} [kinds]
+ */
+function toldBetween(before, after, textOf, kinds = new Map()) {
+  const kind = kinds.get(statementText(textOf(before.line)));
+  return kind === undefined
+    ? `${capital(changes(before, after).join("; ") || "nothing in memory changes")}.`
+    : toldByKind(kind, before, after);
+}
+
+export { stopOf, changes, narrationOf, toldBetween, statementKinds };
