@@ -191,8 +191,12 @@ export class WriteView {
     stops.push({ ...left, says: traced.fault === null ? `The call returns. ${changed}`
       : `Line ${traced.fault.line} is stopped: it ${traced.fault.says}.` });
     this.stepped = { index, stops, at: 0 };
+    // While a case is stepped, the code, the stops and the drawing share the
+    // screen: the first failing case's listings give way to them.
+    this.elements.failingCase.hidden = true;
     this.elements.stepper.hidden = false;
     this.showStop(0);
+    this.elements.editor.scrollIntoView({ block: "start" });
   }
 
   showStop(at) {
