@@ -339,8 +339,8 @@ DLIST_OPERATION(insertAfter, insertAfter(nodeAt(which, position), value))
 DLIST_OPERATION(removeValue, removeValue(value))
 DLIST_OPERATION(reverse, reverse())
 
-// What the last call left: its fault (checked.h), the line of written code
-// it stopped at, and the steps it took.
+// What the last call left: its fault (checked.h), and the line of written
+// code it stopped at.
 DLIST_EXPORT(dlist_fault) int faultOf() noexcept
 {
     return dlist_checked::fault;
@@ -348,10 +348,6 @@ DLIST_EXPORT(dlist_fault) int faultOf() noexcept
 DLIST_EXPORT(dlist_fault_line) int faultLine() noexcept
 {
     return dlist_checked::faultLine;
-}
-DLIST_EXPORT(dlist_steps) long stepsOf() noexcept
-{
-    return dlist_checked::steps;
 }
 // The line of written code the last call last reached, however it ended.
 DLIST_EXPORT(dlist_line) int lineOf() noexcept

@@ -344,4 +344,4 @@ function columnOf(source, marked, line, column) {
   return marked0 - shift + 1;
 }
 
-export { instrument, columnOf, tokensOf, MARK };
+export { instrument, columnOf };
